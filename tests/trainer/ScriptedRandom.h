@@ -1,0 +1,66 @@
+#pragma once
+
+#include "trainer/PlayingCard.h"
+#include "trainer/Random.h"
+
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+namespace tarvik::test {
+
+// A random source that returns the numbers a test scripts, in order, and fails
+// the test loudly when the script runs out or a number is out of range.
+class ScriptedRandom final : public RandomSource {
+public:
+    ScriptedRandom() = default;
+    explicit ScriptedRandom(std::vector<int> numbers) { Push(numbers); }
+
+    void Push(const std::vector<int> &numbers) { m_numbers.insert(m_numbers.end(), numbers.begin(), numbers.end()); }
+
+    // Scripts the four draws (suit, value, suit, value) that deal this hand.
+    void PushHand(const TPlayingCard &first, const TPlayingCard &second)
+    {
+        Push({SuitDraw(first.Suit), first.Value - 1, SuitDraw(second.Suit), second.Value - 1});
+    }
+
+    void Reseed() override { ++reseeds; }
+    int Next(int n) override
+    {
+        if (m_numbers.empty())
+            throw std::logic_error("scripted random source ran out of numbers");
+        const int value = m_numbers.front();
+        m_numbers.pop_front();
+        if (value < 0 || value >= n)
+            throw std::logic_error("scripted number out of the asked range");
+        ++draws;
+        return value;
+    }
+
+    std::size_t Remaining() const { return m_numbers.size(); }
+
+    int reseeds = 0;
+    int draws = 0;
+
+private:
+    // The draw that DealRandom maps to a suit: 0 Hearts, 1 Clubs, 2 Spades, 3 Diamonds.
+    static int SuitDraw(TCardSuit suit)
+    {
+        switch (suit) {
+        case Hearts: return 0;
+        case Clubs: return 1;
+        case Spades: return 2;
+        case Diamonds: return 3;
+        }
+        return 0;
+    }
+
+    std::deque<int> m_numbers;
+};
+
+inline TPlayingCard Card(int value, TCardSuit suit)
+{
+    return TPlayingCard{TCardValue(value), suit};
+}
+
+} // namespace tarvik::test
