@@ -1,0 +1,112 @@
+// The cost of a deal beside its floor: the same number of bare random draws.
+//
+// A deal draws suit, value, suit, value per attempt. With no filter an attempt
+// is kept unless both cards are the same (2704 / 2652 attempts a deal); with
+// "Pairs Only" and a "Force Card" value only 12 of the 2704 draws pass
+// (2704 / 12 attempts a deal).
+#include "trainer/Random.h"
+#include "trainer/Trainer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+using tarvik::TTrainer;
+
+constexpr double kAttemptsNoFilter = 2704.0 / 2652.0;
+constexpr double kAttemptsRestrictive = 2704.0 / 12.0;
+
+void DealNoFilter(benchmark::State &state)
+{
+    TTrainer trainer;
+    trainer.SetPairsOnly(false);
+    for (auto _ : state) {
+        trainer.DealHand();
+        benchmark::DoNotOptimize(trainer.FirstCard());
+    }
+    state.counters["attempts/deal"] = kAttemptsNoFilter;
+}
+
+void DealPairsWithForceCard(benchmark::State &state)
+{
+    TTrainer trainer;
+    trainer.SetPairsOnly(true);
+    trainer.SetForceCard(12);
+    for (auto _ : state) {
+        trainer.DealHand();
+        benchmark::DoNotOptimize(trainer.FirstCard());
+    }
+    state.counters["attempts/deal"] = kAttemptsRestrictive;
+}
+
+// The floor: the random draws that a deal needs on average, and nothing else.
+void DrawsFloor(benchmark::State &state, double attempts)
+{
+    // Spread the fractional attempt over iterations so the mean is exact.
+    double owed = 0;
+    for (auto _ : state) {
+        owed += attempts;
+        int n = int(owed);
+        owed -= n;
+        for (int i = 0; i < n; ++i) {
+            benchmark::DoNotOptimize(tarvik::Random(4));
+            benchmark::DoNotOptimize(tarvik::Random(13));
+            benchmark::DoNotOptimize(tarvik::Random(4));
+            benchmark::DoNotOptimize(tarvik::Random(13));
+        }
+    }
+    state.counters["attempts/deal"] = attempts;
+}
+
+BENCHMARK(DealNoFilter);
+BENCHMARK_CAPTURE(DrawsFloor, NoFilter, kAttemptsNoFilter);
+BENCHMARK(DealPairsWithForceCard);
+BENCHMARK_CAPTURE(DrawsFloor, PairsWithForceCard, kAttemptsRestrictive);
+
+// Prints each deal beside its floor once the runs are done.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                m_ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        Compare("DealNoFilter", "DrawsFloor/NoFilter", 0);
+        Compare("DealPairsWithForceCard", "DrawsFloor/PairsWithForceCard", 1.5);
+    }
+
+private:
+    void Compare(const std::string &deal, const std::string &floor, double goal)
+    {
+        if (!m_ns.count(deal) || !m_ns.count(floor))
+            return;
+        const double ratio = m_ns[deal] / m_ns[floor];
+        std::printf("%-24s %10.1f ns  floor %10.1f ns  ratio %.2f", deal.c_str(), m_ns[deal], m_ns[floor], ratio);
+        if (goal > 0)
+            std::printf("  (goal <= %.1f: %s)", goal, ratio <= goal ? "met" : "MISSED");
+        std::printf("\n");
+    }
+
+    std::map<std::string, double> m_ns;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

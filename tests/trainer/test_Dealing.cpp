@@ -1,0 +1,380 @@
+#include "RecordingView.h"
+#include "ScriptedRandom.h"
+#include "trainer/GroupTable.h"
+#include "trainer/Trainer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <map>
+#include <string>
+
+namespace tarvik {
+namespace {
+
+using test::Card;
+using test::RecordingView;
+using test::ScriptedRandom;
+
+// A trainer with a scripted random source and a recording view.
+class DealingTest : public ::testing::Test {
+protected:
+    // Puts a known hand on the table with every filter off.
+    void StartWith(const TPlayingCard &first, const TPlayingCard &second)
+    {
+        trainer.SetPairsOnly(false);
+        random.PushHand(first, second);
+        trainer.DealHand();
+        ASSERT_EQ(trainer.FirstCard(), first);
+        ASSERT_EQ(trainer.SecondCard(), second);
+        view.dealt = 0;
+        view.changes.clear();
+    }
+
+    ScriptedRandom random;
+    ScopedRandomSource scope{random};
+    RecordingView view;
+    TTrainer trainer{&view};
+};
+
+TEST_F(DealingTest, StartsWithPairsOnlyAndOtherFiltersOff)
+{
+    EXPECT_FALSE(trainer.DisableZero());
+    EXPECT_TRUE(trainer.PairsOnly());
+    EXPECT_FALSE(trainer.SuitedOnly());
+    EXPECT_EQ(trainer.ForceCard(), 0);
+    EXPECT_EQ(trainer.CardPacks(), 0);
+    EXPECT_EQ(trainer.LastGrpLbl(), "Last Group");
+}
+
+TEST_F(DealingTest, RedrawsBothCardsUntilAHandPasses)
+{
+    // Pairs only: the same card twice, then an offsuit non-pair, then a pair.
+    random.PushHand(Card(5, Clubs), Card(5, Clubs));
+    random.PushHand(Card(1, Spades), Card(13, Hearts));
+    random.PushHand(Card(9, Hearts), Card(9, Spades));
+    trainer.DealHand();
+    EXPECT_EQ(trainer.FirstCard(), Card(9, Hearts));
+    EXPECT_EQ(trainer.SecondCard(), Card(9, Spades));
+    EXPECT_EQ(random.draws, 12);
+    EXPECT_EQ(view.dealt, 1);
+    EXPECT_EQ(trainer.LastGrpLbl(), "Last Group ");
+}
+
+TEST_F(DealingTest, NeverKeepsTheSameCardTwiceWhateverTheFilters)
+{
+    trainer.SetPairsOnly(false);
+    random.PushHand(Card(1, Spades), Card(1, Spades));
+    random.PushHand(Card(1, Spades), Card(1, Hearts));
+    trainer.DealHand();
+    EXPECT_EQ(trainer.SecondCard(), Card(1, Hearts));
+}
+
+struct FilterCase {
+    const char *name;
+    std::function<void(TTrainer &)> filters;
+    TPlayingCard first;
+    TPlayingCard second;
+    bool passes;
+};
+
+class PassesFiltersCase : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(PassesFiltersCase, AppliesTheActiveFilters)
+{
+    const FilterCase &c = GetParam();
+    TTrainer trainer;
+    trainer.SetPairsOnly(false);
+    c.filters(trainer);
+    EXPECT_EQ(trainer.PassesFilters(c.first, c.second), c.passes) << HandText(c.first, c.second);
+}
+
+const auto kNoFilter = [](TTrainer &) {};
+const auto kDisableZero = [](TTrainer &t) { t.SetDisableZero(true); };
+const auto kSuited = [](TTrainer &t) { t.SetSuitedOnly(true); };
+const auto kPairs = [](TTrainer &t) { t.SetPairsOnly(true); };
+const auto kForceAce = [](TTrainer &t) { t.SetForceCard(1); };
+const auto kForceTen = [](TTrainer &t) { t.SetForceCard(10); };
+auto Pack(int index)
+{
+    return [index](TTrainer &t) { t.SetCardPacks(index); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, PassesFiltersCase,
+    ::testing::Values(
+        FilterCase{"none_passes_72o", kNoFilter, Card(7, Clubs), Card(2, Diamonds), true},
+        FilterCase{"discard0_rejects_72o", kDisableZero, Card(7, Clubs), Card(2, Diamonds), false},
+        FilterCase{"discard0_keeps_22", kDisableZero, Card(2, Clubs), Card(2, Diamonds), true},
+        FilterCase{"suited_rejects_offsuit", kSuited, Card(1, Clubs), Card(13, Diamonds), false},
+        FilterCase{"suited_keeps_suited", kSuited, Card(1, Clubs), Card(13, Clubs), true},
+        FilterCase{"pairs_rejects_AK", kPairs, Card(1, Clubs), Card(13, Clubs), false},
+        FilterCase{"pairs_keeps_TT", kPairs, Card(10, Clubs), Card(10, Hearts), true},
+        FilterCase{"force_ace_needs_an_ace", kForceAce, Card(13, Clubs), Card(12, Hearts), false},
+        FilterCase{"force_ace_second_card", kForceAce, Card(7, Clubs), Card(1, Hearts), true},
+        FilterCase{"force_ten", kForceTen, Card(10, Spades), Card(3, Hearts), true},
+        FilterCase{"aces_kings_keeps_A7", Pack(1), Card(1, Clubs), Card(7, Hearts), true},
+        FilterCase{"aces_kings_rejects_QJ", Pack(1), Card(12, Clubs), Card(11, Hearts), false},
+        FilterCase{"queens_jacks_keeps_J2", Pack(2), Card(2, Clubs), Card(11, Hearts), true},
+        FilterCase{"queens_jacks_rejects_AK", Pack(2), Card(1, Clubs), Card(13, Hearts), false},
+        FilterCase{"pictures_keeps_A5", Pack(3), Card(1, Clubs), Card(5, Hearts), true},
+        FilterCase{"pictures_rejects_95", Pack(3), Card(9, Clubs), Card(5, Hearts), false},
+        FilterCase{"numbers_keeps_72", Pack(4), Card(7, Clubs), Card(2, Hearts), true},
+        FilterCase{"numbers_keeps_T2", Pack(4), Card(10, Clubs), Card(2, Hearts), true},
+        FilterCase{"numbers_rejects_A2", Pack(4), Card(1, Clubs), Card(2, Hearts), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DealingTest, DiscardGroupZeroDealsEvenWhenTheHandHasAGroup)
+{
+    StartWith(Card(9, Spades), Card(9, Hearts)); // group 3
+    random.PushHand(Card(1, Spades), Card(13, Spades));
+    trainer.SetDisableZero(true);
+    EXPECT_EQ(view.dealt, 1);
+    EXPECT_EQ(trainer.FirstCard(), Card(1, Spades));
+    EXPECT_FALSE(trainer.ZeroButtonEnabled());
+    EXPECT_TRUE(view.Changed(TrainerView::Output::ZeroButton));
+
+    // On again: it acts on every call and deals again.
+    random.PushHand(Card(2, Spades), Card(2, Hearts));
+    trainer.SetDisableZero(true);
+    EXPECT_EQ(view.dealt, 2);
+
+    // Off: the button is enabled and the hand stays.
+    trainer.SetDisableZero(false);
+    EXPECT_EQ(view.dealt, 2);
+    EXPECT_TRUE(trainer.ZeroButtonEnabled());
+    EXPECT_EQ(trainer.FirstCard(), Card(2, Spades));
+}
+
+TEST_F(DealingTest, SwitchesKeepTheHandAndHoldFromTheNextDeal)
+{
+    StartWith(Card(1, Spades), Card(13, Hearts));
+    trainer.SetSuitedOnly(true);
+    trainer.SetPairsOnly(false);
+    EXPECT_EQ(view.dealt, 0);
+    EXPECT_EQ(trainer.SecondCard(), Card(13, Hearts)) << "an offsuit hand stays on the table";
+
+    random.PushHand(Card(4, Clubs), Card(8, Hearts)); // offsuit: rejected now
+    random.PushHand(Card(4, Clubs), Card(8, Clubs));
+    trainer.DealHand();
+    EXPECT_EQ(trainer.SecondCard(), Card(8, Clubs));
+}
+
+struct ListCase {
+    const char *name;
+    bool forceCardList; // true: "Force Card", false: "Card Packs"
+    int index;
+    TPlayingCard first;
+    TPlayingCard second;
+    bool deals;
+    TPlayingCard dealtFirst = Card(1, Hearts); // the hand a deal keeps
+    TPlayingCard dealtSecond = Card(13, Clubs);
+};
+
+class ListChoiceCase : public DealingTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListChoiceCase, DealsOnlyWhenTheHandDoesNotFitTheNewChoice)
+{
+    const ListCase &c = GetParam();
+    StartWith(c.first, c.second);
+    // The other list has a choice that fits the hand, so that its reset to
+    // "None" shows.
+    const bool numbersOnly = c.first.Value >= 2 && c.first.Value <= 10 && c.second.Value >= 2 &&
+                             c.second.Value <= 10;
+    if (c.forceCardList)
+        trainer.SetCardPacks(numbersOnly ? 4 : 3);
+    else
+        trainer.SetForceCard(c.first.Value);
+    view.dealt = 0;
+
+    if (c.deals)
+        random.PushHand(c.dealtFirst, c.dealtSecond);
+    if (c.forceCardList)
+        trainer.SetForceCard(c.index);
+    else
+        trainer.SetCardPacks(c.index);
+
+    EXPECT_EQ(view.dealt, c.deals ? 1 : 0);
+    EXPECT_EQ(random.Remaining(), 0u);
+    if (c.forceCardList) {
+        EXPECT_EQ(trainer.ForceCard(), c.index);
+        EXPECT_EQ(trainer.CardPacks(), 0);
+    } else {
+        EXPECT_EQ(trainer.CardPacks(), c.index);
+        EXPECT_EQ(trainer.ForceCard(), 0);
+    }
+    if (c.deals) {
+        EXPECT_EQ(trainer.FirstCard(), c.dealtFirst);
+        EXPECT_EQ(trainer.SecondCard(), c.dealtSecond);
+    } else {
+        EXPECT_EQ(trainer.FirstCard(), c.first);
+        EXPECT_EQ(trainer.SecondCard(), c.second);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListChoiceCase,
+    ::testing::Values(
+        ListCase{"ace_kept_when_held", true, 1, Card(1, Spades), Card(7, Hearts), false},
+        ListCase{"ace_deals_when_missing", true, 1, Card(9, Spades), Card(7, Hearts), true},
+        ListCase{"king_deals_when_missing", true, 13, Card(9, Spades), Card(7, Hearts), true},
+        ListCase{"none_keeps_any_hand", true, 0, Card(9, Spades), Card(7, Hearts), false},
+        ListCase{"numbers_keeps_72", false, 4, Card(7, Spades), Card(2, Hearts), false},
+        ListCase{"numbers_replaces_A2", false, 4, Card(1, Spades), Card(2, Hearts), true,
+                 Card(7, Hearts), Card(2, Clubs)},
+        ListCase{"pictures_keeps_A5", false, 3, Card(1, Spades), Card(5, Hearts), false},
+        ListCase{"pictures_replaces_95", false, 3, Card(9, Spades), Card(5, Hearts), true},
+        ListCase{"aces_kings_keeps_A7", false, 1, Card(1, Spades), Card(7, Hearts), false},
+        ListCase{"packs_none_keeps", false, 0, Card(9, Spades), Card(5, Hearts), false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DealingTest, ListChoiceDoesNotRetestTheSwitches)
+{
+    StartWith(Card(7, Spades), Card(2, Hearts)); // group 0, offsuit
+    trainer.SetSuitedOnly(true);
+    trainer.SetForceCard(7);
+    EXPECT_EQ(view.dealt, 0) << "only the new list choice is tested against the hand";
+}
+
+TEST_F(DealingTest, OutOfRangeListIndexesChangeNothing)
+{
+    StartWith(Card(7, Spades), Card(2, Hearts));
+    trainer.SetCardPacks(4);
+    for (int bad : {-1, 14, 99})
+        trainer.SetForceCard(bad);
+    for (int bad : {-1, 5})
+        trainer.SetCardPacks(bad);
+    EXPECT_EQ(trainer.ForceCard(), 0);
+    EXPECT_EQ(trainer.CardPacks(), 4);
+}
+
+TEST_F(DealingTest, PairsAndSuitedTogetherKeepTheHandAndSayNoHandCanPass)
+{
+    StartWith(Card(1, Spades), Card(13, Hearts));
+    trainer.SetPairsOnly(true);
+    trainer.SetSuitedOnly(true);
+    EXPECT_FALSE(trainer.AnyHandCanPass());
+
+    // The scripted source is empty: a deal that drew anything would throw.
+    trainer.DealHand();
+    trainer.SubmitAnswer(2);
+    trainer.SetDisableZero(true);
+    EXPECT_EQ(view.noHand, 3);
+    EXPECT_EQ(view.dealt, 0);
+    EXPECT_EQ(trainer.FirstCard(), Card(1, Spades));
+    EXPECT_EQ(trainer.SecondCard(), Card(13, Hearts));
+
+    // One switch off and the drill goes on.
+    trainer.SetSuitedOnly(false);
+    EXPECT_TRUE(trainer.AnyHandCanPass());
+    random.PushHand(Card(6, Spades), Card(6, Hearts));
+    trainer.DealHand();
+    EXPECT_EQ(view.dealt, 1);
+}
+
+// Every combination of the five filters, pairs-and-suited apart, lets at
+// least 12 ordered hands pass; the feasibility check agrees with a count.
+TEST(Feasibility, EveryOtherFilterCombinationLetsHandsPass)
+{
+    int combinations = 0;
+    for (int mask = 0; mask < 8; ++mask) {
+        for (int list = 0; list < 14 + 4; ++list) {
+            TTrainer trainer;
+            trainer.SetDisableZero(mask & 1);
+            trainer.SetPairsOnly(mask & 2);
+            trainer.SetSuitedOnly(mask & 4);
+            if (list < 14)
+                trainer.SetForceCard(list);
+            else
+                trainer.SetCardPacks(list - 14 + 1);
+
+            int passing = 0;
+            for (int a = 0; a < 52; ++a)
+                for (int b = 0; b < 52; ++b)
+                    if (a != b && trainer.PassesFilters(Card(a / 4 + 1, TCardSuit(a % 4)),
+                                                        Card(b / 4 + 1, TCardSuit(b % 4))))
+                        ++passing;
+
+            const bool impossible = (mask & 2) && (mask & 4);
+            EXPECT_EQ(trainer.AnyHandCanPass(), passing > 0) << "mask " << mask << " list " << list;
+            if (impossible)
+                EXPECT_EQ(passing, 0);
+            else
+                EXPECT_GE(passing, 12) << "mask " << mask << " list " << list;
+            ++combinations;
+        }
+    }
+    EXPECT_EQ(combinations, 8 * 18);
+}
+
+// A seeded Mersenne twister: the statistics below are the same on every run.
+class SeededRandom final : public RandomSource {
+public:
+    explicit SeededRandom(unsigned seed) : m_engine(seed) {}
+    void Reseed() override {}
+    int Next(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(m_engine); }
+
+private:
+    std::mt19937 m_engine;
+};
+
+struct UniformCase {
+    const char *name;
+    std::function<void(TTrainer &)> filters;
+    int passingHands;
+};
+
+class UniformDeals : public ::testing::TestWithParam<UniformCase> {};
+
+TEST_P(UniformDeals, EveryPassingHandIsEquallyLikely)
+{
+    const UniformCase &c = GetParam();
+    SeededRandom random(20261215);
+    ScopedRandomSource scope(random);
+    TTrainer trainer;
+    trainer.SetPairsOnly(false);
+    c.filters(trainer);
+
+    constexpr int kPerHand = 200;
+    const int deals = c.passingHands * kPerHand;
+    std::map<std::string, int> seen; // keyed by value and suit of both cards
+    for (int i = 0; i < deals; ++i) {
+        trainer.DealHand();
+        const auto &a = trainer.FirstCard();
+        const auto &b = trainer.SecondCard();
+        ASSERT_TRUE(DiffersFrom(a, b));
+        ASSERT_TRUE(trainer.PassesFilters(a, b));
+        ++seen[std::to_string(a.Value * 4 + a.Suit) + "/" + std::to_string(b.Value * 4 + b.Suit)];
+    }
+    ASSERT_EQ(int(seen.size()), c.passingHands) << "every passing hand is dealt";
+
+    // Pearson's chi-square against the uniform distribution. The bound is
+    // the 0.999 quantile for the degrees of freedom (Wilson-Hilferty), so a
+    // fair deal fails only with a bad seed, and the seed is fixed.
+    double chi2 = 0;
+    for (const auto &[hand, count] : seen) {
+        const double d = count - kPerHand;
+        chi2 += d * d / kPerHand;
+    }
+    const double k = c.passingHands - 1;
+    const double z = 3.09;
+    const double bound = k * std::pow(1 - 2 / (9 * k) + z * std::sqrt(2 / (9 * k)), 3);
+    EXPECT_LT(chi2, bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deals, UniformDeals,
+    ::testing::Values(
+        // 13 values, 4 x 3 ordered suit pairs each.
+        UniformCase{"pairs_only", kPairs, 156},
+        // Per suit: the Ace with 12 others, in either order.
+        UniformCase{"suited_with_an_ace", [](TTrainer &t) { t.SetSuitedOnly(true); t.SetForceCard(1); }, 96},
+        // Every hand with a group and a Queen or a Jack.
+        UniformCase{"discard0_queens_jacks_group_heavy",
+                    [](TTrainer &t) { t.SetDisableZero(true); t.SetCardPacks(2); }, 360}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tarvik
