@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kForceCardItems = 14; // "None", "Ace", "2" ... "King"
 constexpr int kCardPacksItems = 5;  // "None" and the four packs
+// Unlike the "0%" of start-up, a reset writes the blank.
+const std::string kSuccessAfterReset = "0 %";
 
 bool IsNumberCard(const TPlayingCard &card)
 {
@@ -175,7 +177,9 @@ std::string TTrainer::SuccessText(int right, int wrong)
     long long rounded = static_cast<long long>(whole);
     if (fraction > 0.5 || (fraction == 0.5 && rounded % 2 != 0))
         ++rounded;
-    return std::to_string(rounded) + " %";
+    std::string text = std::to_string(rounded);
+    text.append(" %");
+    return text;
 }
 
 void TTrainer::SubmitAnswer(int answer)
@@ -240,11 +244,11 @@ void TTrainer::ResetScore()
 {
     FRight = 0;
     FWrong = 0;
-    m_rightAnswers = "0";
+    m_rightAnswers = std::to_string(FRight);
     Changed(Output::RightAnswers);
-    m_wrongAnswers = "0";
+    m_wrongAnswers = std::to_string(FWrong);
     Changed(Output::WrongAnswers);
-    m_successLabel = "0 %";
+    m_successLabel = kSuccessAfterReset;
     Changed(Output::SuccessLabel);
     m_groupLabelColor = clBlack;
     Changed(Output::GroupLabel);
