@@ -1,0 +1,394 @@
+#include "platform/TEmiStringGrid.h"
+
+#include "platform/Colors.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tarvik {
+
+namespace {
+
+const QColor FixedLineColor(0, 0, 0);
+const QColor DataLineColor(192, 192, 192);
+const QColor EdgeHighlight(255, 255, 255);
+const QColor EdgeShadow(128, 128, 128);
+const QColor EdgeDarkShadow(64, 64, 64);
+const QColor EdgeLight(212, 208, 200);
+
+Qt::Alignment ToQtAlignment(TCellAlignment alignment)
+{
+    static constexpr Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static constexpr Qt::Alignment vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return horizontal[alignment % 3] | vertical[alignment / 3];
+}
+
+bool IsTopAlignment(TCellAlignment alignment)
+{
+    return alignment == caTopLeft || alignment == caTopCenter || alignment == caTopRight;
+}
+
+} // namespace
+
+TEmiStringGrid::TEmiStringGrid(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Resize();
+    ResetSelection();
+}
+
+void TEmiStringGrid::Resize()
+{
+    m_cells.resize(m_rowCount);
+    for (QStringList &row : m_cells)
+        row.resize(m_colCount);
+    updateGeometry();
+    update();
+}
+
+void TEmiStringGrid::ResetSelection()
+{
+    m_col = std::min(m_fixedCols, m_colCount - 1);
+    m_row = std::min(m_fixedRows, m_rowCount - 1);
+    m_anchor = QPoint(m_col, m_row);
+    update();
+}
+
+void TEmiStringGrid::SetColCount(int count)
+{
+    m_colCount = std::max(count, m_fixedCols + 1);
+    Resize();
+    if (m_col >= m_colCount || m_anchor.x() >= m_colCount)
+        ResetSelection();
+}
+
+void TEmiStringGrid::SetRowCount(int count)
+{
+    m_rowCount = std::max(count, m_fixedRows + 1);
+    Resize();
+    if (m_row >= m_rowCount || m_anchor.y() >= m_rowCount)
+        ResetSelection();
+}
+
+void TEmiStringGrid::SetFixedCols(int count)
+{
+    m_fixedCols = std::clamp(count, 0, m_colCount - 1);
+    ResetSelection();
+}
+
+void TEmiStringGrid::SetFixedRows(int count)
+{
+    m_fixedRows = std::clamp(count, 0, m_rowCount - 1);
+    ResetSelection();
+}
+
+void TEmiStringGrid::SetDefaultColWidth(int width)
+{
+    m_colWidth = std::max(width, 0);
+    updateGeometry();
+    update();
+}
+
+void TEmiStringGrid::SetDefaultRowHeight(int height)
+{
+    m_rowHeight = std::max(height, 0);
+    updateGeometry();
+    update();
+}
+
+void TEmiStringGrid::SetGridLineWidth(int width)
+{
+    m_lineWidth = std::max(width, 0);
+    updateGeometry();
+    update();
+}
+
+void TEmiStringGrid::SetOptions(TGridOptions options)
+{
+    m_options = options;
+    if (!m_options.testFlag(goRangeSelect))
+        m_anchor = QPoint(m_col, m_row);
+    update();
+}
+
+QString TEmiStringGrid::Cells(int col, int row) const
+{
+    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
+        return {};
+    return m_cells[row][col];
+}
+
+void TEmiStringGrid::SetCells(int col, int row, const QString &text)
+{
+    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
+        return;
+    m_cells[row][col] = text;
+    update(CellRect(col, row));
+}
+
+QStringList TEmiStringGrid::ColTitles() const
+{
+    return m_cells[0];
+}
+
+void TEmiStringGrid::SetColTitles(const QStringList &titles)
+{
+    for (int col = 0; col < m_colCount; ++col)
+        SetCells(col, 0, col < titles.size() ? titles[col] : QString());
+}
+
+void TEmiStringGrid::SetFixedColor(TColor color)
+{
+    m_fixedColor = color;
+    update();
+}
+
+void TEmiStringGrid::SetColor(TColor color)
+{
+    m_color = color;
+    update();
+}
+
+void TEmiStringGrid::SetFontColor(TColor color)
+{
+    m_fontColor = color;
+    update();
+}
+
+void TEmiStringGrid::SetDefaultCellsAlignment(TCellAlignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+void TEmiStringGrid::SetDefaultMultiLineCells(bool multiLine)
+{
+    m_multiLine = multiLine;
+    update();
+}
+
+QRect TEmiStringGrid::Selection() const
+{
+    return QRect(QPoint(std::min(m_col, m_anchor.x()), std::min(m_row, m_anchor.y())),
+                 QPoint(std::max(m_col, m_anchor.x()), std::max(m_row, m_anchor.y())));
+}
+
+QRect TEmiStringGrid::CellRect(int col, int row) const
+{
+    return QRect(BorderWidth + col * (m_colWidth + m_lineWidth),
+                 BorderWidth + row * (m_rowHeight + m_lineWidth), m_colWidth, m_rowHeight);
+}
+
+QPoint TEmiStringGrid::CellAt(const QPoint &pos) const
+{
+    const int x = pos.x() - BorderWidth;
+    const int y = pos.y() - BorderWidth;
+    const int pitchX = m_colWidth + m_lineWidth;
+    const int pitchY = m_rowHeight + m_lineWidth;
+    if (x < 0 || y < 0 || pitchX == 0 || pitchY == 0)
+        return {-1, -1};
+    const int col = x / pitchX;
+    const int row = y / pitchY;
+    if (col >= m_colCount || row >= m_rowCount)
+        return {-1, -1};
+    return {col, row};
+}
+
+QSize TEmiStringGrid::sizeHint() const
+{
+    return QSize(2 * BorderWidth + m_colCount * (m_colWidth + m_lineWidth),
+                 2 * BorderWidth + m_rowCount * (m_rowHeight + m_lineWidth));
+}
+
+void TEmiStringGrid::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect client = rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);
+    painter.fillRect(client, ToQColor(m_color));
+
+    painter.save();
+    painter.setClipRect(client);
+    // Title areas first, then the data cells, each row by row.
+    const auto drawArea = [&](int col0, int col1, int row0, int row1) {
+        for (int row = row0; row < row1; ++row)
+            for (int col = col0; col < col1; ++col)
+                if (CellRect(col, row).intersects(client))
+                    DrawCell(painter, col, row);
+    };
+    drawArea(0, m_fixedCols, 0, m_fixedRows);
+    drawArea(m_fixedCols, m_colCount, 0, m_fixedRows);
+    drawArea(0, m_fixedCols, m_fixedRows, m_rowCount);
+    drawArea(m_fixedCols, m_colCount, m_fixedRows, m_rowCount);
+    DrawLines(painter);
+    painter.restore();
+
+    DrawBorder(painter);
+}
+
+void TEmiStringGrid::DrawCell(QPainter &painter, int col, int row)
+{
+    const QRect cell = CellRect(col, row);
+    const bool fixed = row < m_fixedRows || col < m_fixedCols;
+
+    TGridDrawState state;
+    if (fixed) {
+        state |= gdFixed;
+    } else {
+        if (Selection().contains(col, row))
+            state |= gdSelected;
+        if (col == m_col && row == m_row && hasFocus())
+            state |= gdFocused;
+    }
+
+    TCellFont cellFont{font(), ToQColor(m_fontColor)};
+    QBrush brush(ToQColor(fixed ? m_fixedColor : m_color));
+    if (state.testFlag(gdSelected) && !state.testFlag(gdFocused)) {
+        brush = palette().brush(QPalette::Active, QPalette::Highlight);
+        cellFont.Color = palette().color(QPalette::Active, QPalette::HighlightedText);
+    }
+    painter.fillRect(cell, brush);
+
+    TCellAlignment alignment = m_alignment;
+    bool multiLine = m_multiLine;
+    if (OnGetCellColor)
+        OnGetCellColor(this, row, col, state, alignment, multiLine, brush, cellFont);
+
+    painter.fillRect(cell, brush);
+    const QRect textRect = cell.adjusted(2, 2, -2, -2);
+    const bool wrap = multiLine && IsTopAlignment(alignment);
+    painter.save();
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.setFont(cellFont.Font);
+    painter.setPen(cellFont.Color);
+    painter.drawText(textRect,
+                     int(ToQtAlignment(alignment)) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine),
+                     m_cells[row][col]);
+    painter.restore();
+
+    const TGridOptions bothFixedLines = goFixedVertLine | goFixedHorzLine;
+    if (fixed && (m_options & bothFixedLines) == bothFixedLines) {
+        // Raised edge.
+        painter.setPen(EdgeHighlight);
+        painter.drawLine(cell.topLeft(), cell.topRight());
+        painter.drawLine(cell.topLeft(), cell.bottomLeft());
+        painter.setPen(EdgeShadow);
+        painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+        painter.drawLine(cell.topRight(), cell.bottomRight());
+    }
+    if (state.testFlag(gdFocused)) {
+        painter.setPen(QPen(cellFont.Color, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+}
+
+void TEmiStringGrid::DrawLines(QPainter &painter)
+{
+    if (m_lineWidth <= 0)
+        return;
+    for (int row = 0; row < m_rowCount; ++row) {
+        for (int col = 0; col < m_colCount; ++col) {
+            const bool fixed = row < m_fixedRows || col < m_fixedCols;
+            const QColor lineColor = fixed ? FixedLineColor : DataLineColor;
+            const QRect cell = CellRect(col, row);
+            // Each cell owns the line slot to its right and the one below it,
+            // the corner included in the one below.
+            if (m_options.testFlag(fixed ? goFixedVertLine : goVertLine))
+                painter.fillRect(QRect(cell.right() + 1, cell.top(), m_lineWidth, cell.height()),
+                                 lineColor);
+            if (m_options.testFlag(fixed ? goFixedHorzLine : goHorzLine))
+                painter.fillRect(QRect(cell.left(), cell.bottom() + 1,
+                                       cell.width() + m_lineWidth, m_lineWidth),
+                                 lineColor);
+        }
+    }
+}
+
+void TEmiStringGrid::DrawBorder(QPainter &painter)
+{
+    const QRect r = rect();
+    const int l = r.left(), t = r.top(), ri = r.right(), b = r.bottom();
+    painter.setPen(EdgeShadow);
+    painter.drawLine(l, t, ri - 1, t);
+    painter.drawLine(l, t, l, b - 1);
+    painter.setPen(EdgeHighlight);
+    painter.drawLine(l, b, ri, b);
+    painter.drawLine(ri, t, ri, b);
+    painter.setPen(EdgeDarkShadow);
+    painter.drawLine(l + 1, t + 1, ri - 2, t + 1);
+    painter.drawLine(l + 1, t + 1, l + 1, b - 2);
+    painter.setPen(EdgeLight);
+    painter.drawLine(l + 1, b - 1, ri - 1, b - 1);
+    painter.drawLine(ri - 1, t + 1, ri - 1, b - 1);
+}
+
+void TEmiStringGrid::MoveTo(int col, int row, bool extend)
+{
+    col = std::clamp(col, m_fixedCols, m_colCount - 1);
+    row = std::clamp(row, m_fixedRows, m_rowCount - 1);
+    const QPoint oldCurrent(m_col, m_row);
+    const QPoint oldAnchor = m_anchor;
+    if (extend && m_options.testFlag(goRangeSelect)) {
+        m_anchor = QPoint(col, row);
+    } else {
+        m_col = col;
+        m_row = row;
+        m_anchor = QPoint(col, row);
+    }
+    if (oldCurrent != QPoint(m_col, m_row) || oldAnchor != m_anchor) {
+        update();
+        emit selectionChanged();
+    }
+}
+
+void TEmiStringGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    const QPoint cell = CellAt(event->position().toPoint());
+    if (cell.x() < m_fixedCols || cell.y() < m_fixedRows)
+        return; // titles and the empty area do nothing
+    MoveTo(cell.x(), cell.y(), event->modifiers().testFlag(Qt::ShiftModifier));
+    m_selecting = m_options.testFlag(goRangeSelect);
+}
+
+void TEmiStringGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_selecting)
+        return QWidget::mouseMoveEvent(event);
+    // Past the last cell the selection stops at the edge.
+    const QPoint pos = event->position().toPoint();
+    const int pitchX = std::max(m_colWidth + m_lineWidth, 1);
+    const int pitchY = std::max(m_rowHeight + m_lineWidth, 1);
+    const int col = (pos.x() - BorderWidth) / pitchX;
+    const int row = (pos.y() - BorderWidth) / pitchY;
+    MoveTo(pos.x() < BorderWidth ? 0 : col, pos.y() < BorderWidth ? 0 : row, true);
+}
+
+void TEmiStringGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_selecting = false;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void TEmiStringGrid::keyPressEvent(QKeyEvent *event)
+{
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    const QPoint from = extend ? m_anchor : QPoint(m_col, m_row);
+    switch (event->key()) {
+    case Qt::Key_Left: MoveTo(from.x() - 1, from.y(), extend); break;
+    case Qt::Key_Right: MoveTo(from.x() + 1, from.y(), extend); break;
+    case Qt::Key_Up: MoveTo(from.x(), from.y() - 1, extend); break;
+    case Qt::Key_Down: MoveTo(from.x(), from.y() + 1, extend); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+}
+
+} // namespace tarvik

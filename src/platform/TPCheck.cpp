@@ -1,0 +1,185 @@
+#include "platform/TPCheck.h"
+
+#include "platform/Colors.h"
+
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tarvik {
+
+namespace {
+
+const QColor EdgeShadow(128, 128, 128);
+const QColor EdgeDarkShadow(64, 64, 64);
+const QColor EdgeLight(212, 208, 200);
+const QColor GrayText(128, 128, 128);
+
+} // namespace
+
+TPCheck::TPCheck(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(!m_transparent);
+    UpdateCursor();
+}
+
+void TPCheck::SetCaption(const QString &caption)
+{
+    m_caption = caption;
+    updateGeometry();
+    update();
+}
+
+void TPCheck::SetChecked(bool checked)
+{
+    if (m_checked == checked)
+        return;
+    m_checked = checked;
+    repaint();
+}
+
+void TPCheck::SetTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    setAutoFillBackground(!transparent);
+    update();
+}
+
+QRect TPCheck::BoxRect() const
+{
+    return QRect(BoxLeft, (height() - BoxSize) / 2, BoxSize, BoxSize);
+}
+
+QRect TPCheck::CaptionRect() const
+{
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(m_caption);
+    const int textHeight = metrics.height();
+    return QRect(CaptionLeft, (height() - textHeight) / 2, width, textHeight);
+}
+
+QSize TPCheck::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return QSize(CaptionLeft + metrics.horizontalAdvance(m_caption) + 4,
+                 qMax(BoxSize + 3, metrics.height() + 2));
+}
+
+void TPCheck::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+
+    // Sunken square: shadow above and left, light below and right, two pixels deep.
+    const QRect box = BoxRect();
+    const int l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
+    painter.setPen(EdgeShadow);
+    painter.drawLine(l, t, r - 1, t);
+    painter.drawLine(l, t, l, b - 1);
+    painter.setPen(Qt::white);
+    painter.drawLine(l, b, r, b);
+    painter.drawLine(r, t, r, b);
+    painter.setPen(EdgeDarkShadow);
+    painter.drawLine(l + 1, t + 1, r - 2, t + 1);
+    painter.drawLine(l + 1, t + 1, l + 1, b - 2);
+    painter.setPen(EdgeLight);
+    painter.drawLine(l + 1, b - 1, r - 1, b - 1);
+    painter.drawLine(r - 1, t + 1, r - 1, b - 1);
+    const QRect inside = box.adjusted(2, 2, -2, -2);
+    painter.fillRect(inside, Qt::white);
+
+    if (m_checked) {
+        const QRect cross = inside.adjusted(2, 2, -2, -2);
+        painter.setPen(QPen(ToQColor(clRed), 2, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(cross.topLeft(), cross.bottomRight());
+        painter.drawLine(cross.topRight(), cross.bottomLeft());
+    }
+
+    QColor textColor = palette().color(QPalette::Active, QPalette::WindowText);
+    if (!isEnabled())
+        textColor = GrayText;
+    else if (m_mouseOver)
+        textColor = ToQColor(clBlue);
+    const QRect caption = CaptionRect();
+    painter.setPen(textColor);
+    painter.setFont(font());
+    painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_caption);
+
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Active, QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(caption.adjusted(-2, 0, 1, -1));
+    }
+}
+
+void TPCheck::Toggle()
+{
+    m_checked = !m_checked;
+    repaint();
+}
+
+void TPCheck::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    m_pressed = true;
+    Toggle();
+}
+
+void TPCheck::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return QWidget::mouseReleaseEvent(event);
+    m_pressed = false;
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+    else
+        Toggle(); // the owner never hears of an uncompleted click, so undo it
+}
+
+void TPCheck::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TPCheck::enterEvent(QEnterEvent *event)
+{
+    m_mouseOver = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void TPCheck::leaveEvent(QEvent *event)
+{
+    m_mouseOver = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void TPCheck::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        UpdateCursor();
+        update();
+    } else if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TPCheck::UpdateCursor()
+{
+    if (isEnabled())
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+} // namespace tarvik
