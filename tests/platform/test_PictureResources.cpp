@@ -1,0 +1,78 @@
+#include "platform/PictureResources.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace tarvik {
+namespace {
+
+class PictureResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QImage WritePicture(const QString &name)
+    {
+        QImage picture(7, 5, QImage::Format_RGB32);
+        picture.fill(QColor(10, 200, 30));
+        picture.setPixel(6, 4, qRgb(250, 1, 2));
+        EXPECT_TRUE(picture.save(dir.filePath(name + ".bmp"), "BMP"));
+        return picture;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(PictureResourcesTest, MissingNameRaisesResourceNotFound)
+{
+    for (const QString &folder : {QStringLiteral(":/cards"), QStringLiteral(":/nowhere")}) {
+        for (const QString &name : {QStringLiteral("S14"), QStringLiteral("s1"), QStringLiteral("")}) {
+            try {
+                LoadPictureResource(folder, name);
+                ADD_FAILURE() << "no error for " << folder.toStdString() << "/" << name.toStdString();
+            } catch (const EResNotFound &error) {
+                EXPECT_EQ(std::string(error.what()), "Resource " + name.toStdString() + " not found");
+                EXPECT_EQ(error.Name(), name);
+            }
+        }
+    }
+}
+
+TEST_F(PictureResourcesTest, FindsAPictureByNameInAnyFolder)
+{
+    const QImage written = WritePicture("PIC");
+    const QImage read = LoadPictureResource(dir.path(), "PIC");
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), written);
+    EXPECT_THROW(LoadPictureResource(dir.path(), "PIC", ".png"), EResNotFound);
+}
+
+TEST_F(PictureResourcesTest, UndecodablePictureIsNotMistakenForAMissingOne)
+{
+    QFile junk(dir.filePath("JUNK.bmp"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("BM this is no picture");
+    junk.close();
+    try {
+        LoadPictureResource(dir.path(), "JUNK");
+        ADD_FAILURE() << "junk decoded";
+    } catch (const EResNotFound &) {
+        ADD_FAILURE() << "junk reported missing";
+    } catch (const EResUnreadable &error) {
+        EXPECT_EQ(std::string(error.what()), "Resource JUNK is not a readable picture");
+    }
+}
+
+TEST_F(PictureResourcesTest, ScopedFolderRedirectsCardPicturesAndRestores)
+{
+    EXPECT_EQ(BitmapFolder(), ":/cards");
+    const QImage written = WritePicture("STD1");
+    {
+        ScopedBitmapFolder folder(dir.path());
+        EXPECT_EQ(LoadBitmapResource("STD1").convertToFormat(QImage::Format_RGB32), written);
+        EXPECT_THROW(LoadBitmapResource("STD2"), EResNotFound);
+    }
+    EXPECT_EQ(BitmapFolder(), ":/cards");
+}
+
+} // namespace
+} // namespace tarvik

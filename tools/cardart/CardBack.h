@@ -1,0 +1,20 @@
+#pragma once
+
+#include "trainer/Types.h"
+
+#include <QImage>
+#include <QString>
+
+namespace tarvik::cardart {
+
+// The picture name of a back design: "STD1" to "HAND".
+QString BackName(TDecks design);
+
+// Bits per pixel of the stored picture: the second fish scene keeps to 16
+// colours, everything else has 256.
+int BackBitsPerPixel(TDecks design);
+
+// The back of one design, 71 x 96.
+QImage DrawBack(TDecks design);
+
+} // namespace tarvik::cardart

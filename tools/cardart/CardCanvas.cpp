@@ -1,0 +1,43 @@
+#include "CardCanvas.h"
+
+namespace tarvik::cardart {
+
+namespace {
+constexpr qreal CornerRadius = 5.5;
+}
+
+QRectF CardOutline()
+{
+    return QRectF(0.5, 0.5, CardWidth - 1, CardHeight - 1);
+}
+
+QImage BlankCard()
+{
+    QImage image(CardWidth, CardHeight, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Felt);
+    QPainter painter;
+    StartPainting(painter, image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(CardOutline(), CornerRadius, CornerRadius);
+    DrawCardEdge(painter);
+    return image;
+}
+
+void StartPainting(QPainter &painter, QImage &image)
+{
+    painter.begin(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+void DrawCardEdge(QPainter &painter)
+{
+    painter.save();
+    painter.setPen(QPen(CardEdge, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(CardOutline(), CornerRadius, CornerRadius);
+    painter.restore();
+}
+
+} // namespace tarvik::cardart

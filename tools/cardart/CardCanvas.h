@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+
+namespace tarvik::cardart {
+
+inline constexpr int CardWidth = 71;
+inline constexpr int CardHeight = 96;
+
+// Card-table green: what shows outside the rounded corners.
+inline const QColor Felt(16, 104, 52);
+inline const QColor CardEdge(96, 96, 96);
+inline const QColor SuitRed(204, 16, 32);
+inline const QColor SuitBlack(24, 24, 24);
+
+// The card's outline, on pixel centres so that the fine border stays crisp.
+QRectF CardOutline();
+
+// A fresh 71 x 96 picture: felt corners, a white card and its border.
+QImage BlankCard();
+
+// An antialiased painter on the picture.
+void StartPainting(QPainter &painter, QImage &image);
+
+// Redraws the fine border over whatever a design painted near the edge.
+void DrawCardEdge(QPainter &painter);
+
+} // namespace tarvik::cardart
