@@ -1,0 +1,106 @@
+// Draws the window pictures of Tarvik: the main window's background, the two
+// compact-mode button pictures and the About picture. The pictures are
+// committed; run this (through scripts/art) only to change them. The web
+// addresses default to the build's settings; the options override them.
+
+#include "AboutArt.h"
+#include "ArtFonts.h"
+#include "BackgroundArt.h"
+#include "ButtonArt.h"
+#include "JpegFile.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kJpegQuality = 92;
+
+QString HostOf(const QString &url, const QString &option)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty()) {
+        throw std::runtime_error("--" + option.toStdString() + ": not a web address: " +
+                                 url.toStdString());
+    }
+    return parsed.host();
+}
+
+void SavePng(const QImage &image, const QString &path)
+{
+    if (!image.save(path, "PNG")) {
+        throw std::runtime_error("cannot write " + path.toStdString());
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Fonts need a GUI application; no screen is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws Tarvik's window pictures."));
+    parser.addHelpOption();
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the pictures."),
+                                 QStringLiteral("dir"));
+    const QCommandLineOption docs(QStringLiteral("docs"),
+                                  QStringLiteral("Folder for PNG previews (optional)."),
+                                  QStringLiteral("dir"));
+    const QCommandLineOption home(QStringLiteral("home-page-url"),
+                                  QStringLiteral("The product's home page."), QStringLiteral("url"),
+                                  QStringLiteral(TARVIK_HOME_PAGE_URL));
+    const QCommandLineOption contributor(QStringLiteral("contributor-site-url"),
+                                         QStringLiteral("The credited contributor's site."),
+                                         QStringLiteral("url"),
+                                         QStringLiteral(TARVIK_CONTRIBUTOR_SITE_URL));
+    const QCommandLineOption maker(QStringLiteral("maker-home-page-url"),
+                                   QStringLiteral("The maker's home page."), QStringLiteral("url"),
+                                   QStringLiteral(TARVIK_MAKER_HOME_PAGE_URL));
+    parser.addOptions({out, docs, home, contributor, maker});
+    parser.process(app);
+
+    try {
+        if (!parser.isSet(out)) {
+            throw std::runtime_error("--out is required");
+        }
+        const tarvik::ArtFonts fonts = tarvik::ArtFonts::Load();
+        const QString homeHost = HostOf(parser.value(home), home.names().first());
+        const tarvik::AboutAddresses addresses{
+            homeHost, HostOf(parser.value(contributor), contributor.names().first()),
+            HostOf(parser.value(maker), maker.names().first())};
+
+        const QImage shrink = tarvik::DrawShrinkButton();
+        const QImage expand = tarvik::DrawExpandButton();
+        const QImage background = tarvik::DrawMainBackground(fonts, homeHost, shrink);
+        const QImage about = tarvik::DrawAbout(fonts, addresses);
+
+        const QDir outDir(parser.value(out));
+        if (!outDir.exists()) {
+            throw std::runtime_error("no folder " + outDir.path().toStdString());
+        }
+        tarvik::WriteJpeg(background, outDir.filePath(QStringLiteral("Background.jpg")), kJpegQuality);
+        tarvik::WriteJpeg(about, outDir.filePath(QStringLiteral("About.jpg")), kJpegQuality);
+        SavePng(shrink, outDir.filePath(QStringLiteral("ShrinkBtn.png")));
+        SavePng(expand, outDir.filePath(QStringLiteral("ExpandBtn.png")));
+
+        if (parser.isSet(docs)) {
+            const QDir docsDir(parser.value(docs));
+            SavePng(background, docsDir.filePath(QStringLiteral("main-background.png")));
+            SavePng(about, docsDir.filePath(QStringLiteral("about.png")));
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "tarvik_windowart: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
