@@ -1,0 +1,130 @@
+#include "forms/OddsTablePicture.h"
+
+#include "trainer/GroupTable.h"
+
+#include <QFont>
+#include <QPainter>
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kDigitRightGap = 4;
+
+QFont PictureFont(int pixelSize, bool bold)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    // Hard-edged glyphs: at this size smoothing only blurs the white digits.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// The text's ink alone, cropped to its exact bounds, so that it can be placed
+// by its pixels rather than by the font's advance and side bearings.
+QImage TextInk(const QString &text, const QFont &font, const QColor &color)
+{
+    QImage scratch(64, 64, QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter painter(&scratch);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QPoint(16, 44), text);
+    }
+    QRect ink;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (qAlpha(line[x]) != 0)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink.isEmpty() ? QImage() : scratch.copy(ink);
+}
+
+// Inside of the cell, without its grid lines: 24 x 20 pixels.
+QRect CellInside(int row, int column)
+{
+    return QRect(column * OddsTable::CellWidth + 1, row * OddsTable::CellHeight + 1,
+                 OddsTable::CellWidth - 1, OddsTable::CellHeight - 1);
+}
+
+QString RankText(int rankIndex)
+{
+    return QString(QChar(RankLetter(ValueOfRankIndex(rankIndex))));
+}
+
+void DrawHeading(QPainter &painter, const QRect &inside, const QImage &ink)
+{
+    painter.fillRect(inside, Qt::white);
+    if (ink.isNull())
+        return;
+    painter.drawImage(inside.left() + (inside.width() - ink.width()) / 2,
+                      inside.top() + (inside.height() - ink.height()) / 2, ink);
+}
+
+void DrawGroupCell(QPainter &painter, const QRect &inside, int group, const QImage &digit)
+{
+    painter.fillRect(inside, GroupFillColor(group));
+    if (group == 0 || digit.isNull())
+        return;
+    // inside.right() is the last pixel before the grid line.
+    painter.drawImage(inside.right() - kDigitRightGap + 1 - digit.width(),
+                      inside.top() + (inside.height() - digit.height()) / 2, digit);
+}
+
+} // namespace
+
+QColor GroupFillColor(int group)
+{
+    switch (group) {
+    case 1:
+        return QColor(255, 0, 0);
+    case 2:
+    case 3:
+        return QColor(153, 51, 102);
+    case 4:
+        return QColor(128, 128, 128);
+    case 5:
+    case 6:
+        return QColor(102, 102, 153);
+    case 7:
+    case 8:
+        return QColor(51, 102, 255);
+    default:
+        return QColor(255, 255, 0);
+    }
+}
+
+QImage DrawOddsTablePicture()
+{
+    QImage picture(OddsTable::Width, OddsTable::Height, QImage::Format_RGB32);
+    picture.fill(Qt::black); // what stays uncovered is the grid
+
+    const QFont headingFont = PictureFont(12, true);
+    const QFont digitFont = PictureFont(11, false);
+    QImage digits[9];
+    for (int group = 1; group <= 8; ++group)
+        digits[group] = TextInk(QString::number(group), digitFont, Qt::white);
+
+    QPainter painter(&picture);
+    painter.fillRect(CellInside(0, 0), Qt::white);
+    for (int rank = 0; rank < 13; ++rank) {
+        const QImage letter = TextInk(RankText(rank), headingFont, Qt::black);
+        DrawHeading(painter, CellInside(0, rank + 1), letter);
+        DrawHeading(painter, CellInside(rank + 1, 0), letter);
+    }
+    for (int row = 0; row < 13; ++row) {
+        for (int column = 0; column < 13; ++column) {
+            const int group = GroupTable[std::size_t(row)][std::size_t(column)];
+            DrawGroupCell(painter, CellInside(row + 1, column + 1), group, digits[group]);
+        }
+    }
+    return picture;
+}
+
+} // namespace tarvik

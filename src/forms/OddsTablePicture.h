@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+namespace tarvik {
+
+// The reference picture of every hand group, drawn from GroupTable itself so
+// that it can never disagree with the scoring. 14 x 14 cells between one-pixel
+// black grid lines: rank headings in row 0 and column 0, then one cell per
+// kind of hand (the pair on the diagonal, suited right of it, offsuit left).
+namespace OddsTable {
+inline constexpr int CellWidth = 25;  // grid line to grid line
+inline constexpr int CellHeight = 21;
+inline constexpr int Cells = 14;
+inline constexpr int Width = Cells * CellWidth + 1;   // 351
+inline constexpr int Height = Cells * CellHeight + 1; // 295
+} // namespace OddsTable
+
+// The fill of a cell of group 0 to 8: yellow for no group, then one colour for
+// each class of groups.
+QColor GroupFillColor(int group);
+
+QImage DrawOddsTablePicture();
+
+} // namespace tarvik
