@@ -1,0 +1,20 @@
+#include "forms/StartUp.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    try {
+        tarvik::TApplicationForms forms = tarvik::CreateForms();
+        return tarvik::RunApplication(forms);
+    } catch (const std::exception &error) {
+        // Only a damaged build gets here: a picture that is missing or broken.
+        QMessageBox::critical(nullptr, QStringLiteral("Tarvik"),
+                              QStringLiteral("Tarvik cannot start: %1").arg(QString::fromLocal8Bit(error.what())));
+        return 1;
+    }
+}
