@@ -14,7 +14,7 @@ QRectF CardOutline()
 QImage BlankCard()
 {
     QImage image(CardWidth, CardHeight, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Felt);
+    image.fill(CornerGround);
     QPainter painter;
     StartPainting(painter, image);
     painter.setPen(Qt::NoPen);

@@ -10,8 +10,11 @@ namespace tarvik::cardart {
 inline constexpr int CardWidth = 71;
 inline constexpr int CardHeight = 96;
 
-// Card-table green: what shows outside the rounded corners.
+// Card-table green: the contact sheet's cloth.
 inline const QColor Felt(16, 104, 52);
+// What shows outside the rounded corners: the pale green of the main
+// window's background around its card beds, where the cards are seen most.
+inline const QColor CornerGround(136, 226, 146);
 inline const QColor CardEdge(96, 96, 96);
 inline const QColor SuitRed(204, 16, 32);
 inline const QColor SuitBlack(24, 24, 24);
@@ -19,7 +22,7 @@ inline const QColor SuitBlack(24, 24, 24);
 // The card's outline, on pixel centres so that the fine border stays crisp.
 QRectF CardOutline();
 
-// A fresh 71 x 96 picture: felt corners, a white card and its border.
+// A fresh 71 x 96 picture: pale green corners, a white card and its border.
 QImage BlankCard();
 
 // An antialiased painter on the picture.

@@ -32,13 +32,21 @@ std::vector<Pip> PipLayout(int value)
 {
     constexpr qreal L = LeftColumn, M = MiddleColumn, R = RightColumn;
     std::vector<Pip> pips;
+    pips.reserve(10);
     auto pair = [&pips](qreal row) {
         pips.push_back({L, row});
         pips.push_back({R, row});
     };
     switch (value) {
-    case 2: pips = {{M, 0}, {M, 1}}; break;
-    case 3: pips = {{M, 0}, {M, 0.5}, {M, 1}}; break;
+    case 2:
+        pips.push_back({M, 0});
+        pips.push_back({M, 1});
+        break;
+    case 3:
+        pips.push_back({M, 0});
+        pips.push_back({M, 0.5});
+        pips.push_back({M, 1});
+        break;
     case 4: pair(0); pair(1); break;
     case 5: pair(0); pair(1); pips.push_back({M, 0.5}); break;
     case 6: pair(0); pair(0.5); pair(1); break;
