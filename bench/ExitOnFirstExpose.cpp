@@ -1,0 +1,31 @@
+#include "ExitOnFirstExpose.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace tarvik::bench {
+
+ExitOnFirstExpose::ExitOnFirstExpose(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    // The platform window does not exist before show(), so watch every
+    // object and pick out its expose event.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool ExitOnFirstExpose::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_exiting && event->type() == QEvent::Expose && m_window->isVisible() &&
+        watched == m_window->windowHandle() && m_window->windowHandle()->isExposed()) {
+        m_exiting = true;
+        // Queued: the expose is handled (painted and flushed) before the loop ends.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tarvik::bench
