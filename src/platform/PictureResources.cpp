@@ -31,7 +31,9 @@ QImage LoadPictureResource(const QString &folder, const QString &name, const QSt
     const QString path = folder + QLatin1Char('/') + name + suffix;
     if (name.isEmpty() || !QFile::exists(path))
         throw EResNotFound(name);
-    QImage picture(path);
+    // Named by its suffix, the format needs no guessing from the content.
+    const QByteArray format = suffix.mid(1).toUpper().toLatin1();
+    QImage picture(path, format.isEmpty() ? nullptr : format.constData());
     if (picture.isNull())
         throw EResUnreadable(name);
     return picture;

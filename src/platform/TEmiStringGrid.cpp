@@ -259,16 +259,19 @@ void TEmiStringGrid::DrawCell(QPainter &painter, int col, int row)
         OnGetCellColor(this, row, col, state, alignment, multiLine, brush, cellFont);
 
     painter.fillRect(cell, brush);
-    const QRect textRect = cell.adjusted(2, 2, -2, -2);
-    const bool wrap = multiLine && IsTopAlignment(alignment);
-    painter.save();
-    painter.setClipRect(cell, Qt::IntersectClip);
-    painter.setFont(cellFont.Font);
-    painter.setPen(cellFont.Color);
-    painter.drawText(textRect,
-                     int(ToQtAlignment(alignment)) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine),
-                     m_cells[row][col]);
-    painter.restore();
+    const QString &text = m_cells[row][col];
+    // Most cells are empty; laying out no text is the most costly way to draw nothing.
+    if (!text.isEmpty()) {
+        const QRect textRect = cell.adjusted(2, 2, -2, -2);
+        const bool wrap = multiLine && IsTopAlignment(alignment);
+        painter.save();
+        painter.setClipRect(cell, Qt::IntersectClip);
+        painter.setFont(cellFont.Font);
+        painter.setPen(cellFont.Color);
+        painter.drawText(textRect,
+                         int(ToQtAlignment(alignment)) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);
+        painter.restore();
+    }
 
     const TGridOptions bothFixedLines = goFixedVertLine | goFixedHorzLine;
     if (fixed && (m_options & bothFixedLines) == bothFixedLines) {
