@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cards/UCardComponentV2.h"
+#include "support/ScriptedRandom.h"
 #include "trainer/Random.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <deque>
-#include <stdexcept>
 #include <vector>
 
 namespace tarvik::test {
@@ -52,29 +51,7 @@ protected:
 };
 
 // A random source that hands out scripted numbers and records what it was asked.
-class RecordingRandom final : public RandomSource {
-public:
-    explicit RecordingRandom(std::vector<int> numbers = {}) : m_numbers(numbers.begin(), numbers.end()) {}
-
-    void Reseed() override { ++reseeds; }
-    int Next(int n) override
-    {
-        asked.push_back(n);
-        if (m_numbers.empty())
-            throw std::logic_error("scripted random source ran out of numbers");
-        const int value = m_numbers.front();
-        m_numbers.pop_front();
-        if (value < 0 || value >= n)
-            throw std::logic_error("scripted number out of the asked range");
-        return value;
-    }
-
-    int reseeds = 0;
-    std::vector<int> asked;
-
-private:
-    std::deque<int> m_numbers;
-};
+using RecordingRandom = ScriptedRandom;
 
 // Handles everything pending, chains included: a show posts the show event,
 // which in turn posts the paint request.

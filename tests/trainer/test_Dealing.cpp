@@ -1,5 +1,5 @@
 #include "RecordingView.h"
-#include "ScriptedRandom.h"
+#include "support/ScriptedRandom.h"
 #include "trainer/GroupTable.h"
 #include "trainer/Trainer.h"
 

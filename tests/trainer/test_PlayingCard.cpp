@@ -1,4 +1,4 @@
-#include "ScriptedRandom.h"
+#include "support/ScriptedRandom.h"
 #include "trainer/PlayingCard.h"
 #include "trainer/Random.h"
 

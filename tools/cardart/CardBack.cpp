@@ -33,21 +33,6 @@ private:
     std::uint32_t m_state;
 };
 
-QPainterPath Ellipse(QPointF centre, qreal rx, qreal ry)
-{
-    QPainterPath path;
-    path.addEllipse(centre, rx, ry);
-    return path;
-}
-
-QPainterPath Polygon(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    path.addPolygon(QPolygonF(points));
-    path.closeSubpath();
-    return path;
-}
-
 void Fill(QPainter &p, const QPainterPath &path, const QColor &fill,
           const QColor &outline = Qt::transparent, qreal width = 1)
 {

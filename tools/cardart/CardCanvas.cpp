@@ -1,5 +1,7 @@
 #include "CardCanvas.h"
 
+#include <QPolygonF>
+
 namespace tarvik::cardart {
 
 namespace {
@@ -38,6 +40,21 @@ void DrawCardEdge(QPainter &painter)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(CardOutline(), CornerRadius, CornerRadius);
     painter.restore();
+}
+
+QPainterPath Ellipse(QPointF centre, qreal rx, qreal ry)
+{
+    QPainterPath path;
+    path.addEllipse(centre, rx, ry);
+    return path;
+}
+
+QPainterPath Polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(points));
+    path.closeSubpath();
+    return path;
 }
 
 } // namespace tarvik::cardart

@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
+
+#include <initializer_list>
 
 namespace tarvik::cardart {
 
@@ -27,6 +30,10 @@ QImage BlankCard();
 
 // An antialiased painter on the picture.
 void StartPainting(QPainter &painter, QImage &image);
+
+// Closed outlines for the designs.
+QPainterPath Ellipse(QPointF centre, qreal rx, qreal ry);
+QPainterPath Polygon(std::initializer_list<QPointF> points);
 
 // Redraws the fine border over whatever a design painted near the edge.
 void DrawCardEdge(QPainter &painter);

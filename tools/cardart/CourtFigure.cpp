@@ -35,21 +35,6 @@ void Fill(QPainter &p, const QPainterPath &path, const QColor &fill, qreal outli
     p.drawPath(path);
 }
 
-QPainterPath Ellipse(QPointF centre, qreal rx, qreal ry)
-{
-    QPainterPath path;
-    path.addEllipse(centre, rx, ry);
-    return path;
-}
-
-QPainterPath Polygon(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    path.addPolygon(QPolygonF(points));
-    path.closeSubpath();
-    return path;
-}
-
 // Shoulders and robe, with a gold band down the front.
 void DrawRobe(QPainter &p, const Palette &c, qreal neckY)
 {

@@ -9,8 +9,9 @@
 
 namespace tarvik::test {
 
-// A random source that returns the numbers a test scripts, in order, and fails
-// the test loudly when the script runs out or a number is out of range.
+// A random source that returns the numbers a test scripts, in order, records
+// the range of every draw, and fails the test loudly when the script runs out
+// or a number is out of range.
 class ScriptedRandom final : public RandomSource {
 public:
     ScriptedRandom() = default;
@@ -27,6 +28,7 @@ public:
     void Reseed() override { ++reseeds; }
     int Next(int n) override
     {
+        asked.push_back(n);
         if (m_numbers.empty())
             throw std::logic_error("scripted random source ran out of numbers");
         const int value = m_numbers.front();
@@ -41,6 +43,7 @@ public:
 
     int reseeds = 0;
     int draws = 0;
+    std::vector<int> asked; // the n of every draw, in order
 
 private:
     // The draw that DealRandom maps to a suit: 0 Hearts, 1 Clubs, 2 Spades, 3 Diamonds.
