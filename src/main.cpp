@@ -1,3 +1,4 @@
+#include "forms/ApplicationTitle.h"
 #include "forms/StartUp.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@ int main(int argc, char *argv[])
         return tarvik::RunApplication(forms);
     } catch (const std::exception &error) {
         // Only a damaged build gets here: a picture that is missing or broken.
-        QMessageBox::critical(nullptr, QStringLiteral("Tarvik"),
+        QMessageBox::critical(nullptr, QString::fromLatin1(tarvik::ApplicationTitle),
                               QStringLiteral("Tarvik cannot start: %1").arg(QString::fromLocal8Bit(error.what())));
         return 1;
     }

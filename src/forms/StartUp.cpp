@@ -1,6 +1,7 @@
 #include "forms/StartUp.h"
 
 #include "forms/About.h"
+#include "forms/ApplicationTitle.h"
 #include "forms/Table.h"
 #include "forms/U_Cards2.h"
 #include "forms/U_Select.h"
@@ -16,7 +17,7 @@ TApplicationForms &TApplicationForms::operator=(TApplicationForms &&) noexcept =
 
 TApplicationForms CreateForms()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Tarvik"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
 
     TApplicationForms forms;
     forms.Form1 = std::make_unique<TForm1>();

@@ -1,10 +1,10 @@
 #include "forms/Table.h"
 
 #include "forms/OddsTablePicture.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/TImage.h"
 
 #include <QMouseEvent>
-#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -50,14 +50,9 @@ void TTableForm::showEvent(QShowEvent *event)
         return;
     FormShow();
     if (!FPlaced) {
-        // Without a window manager nobody else centres it; afterwards it stays
-        // wherever the user leaves it.
+        // Centred once; afterwards it stays wherever the user leaves it.
         FPlaced = true;
-        if (const QScreen *screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(*this);
     }
 }
 

@@ -2,12 +2,15 @@
 
 #include "cards/UCardComponentV2.h"
 #include "forms/About.h"
+#include "forms/ApplicationTitle.h"
 #include "forms/Table.h"
 #include "forms/VersionCheck.h"
 #include "platform/Colors.h"
 #include "platform/HttpClient.h"
 #include "platform/JpegImage.h"
 #include "platform/KeyCodes.h"
+#include "platform/PictureResources.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/TBitBtn.h"
 #include "platform/TImage.h"
 #include "platform/TPCheck.h"
@@ -23,21 +26,22 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 #include <optional>
-#include <stdexcept>
 
 namespace tarvik {
 
 namespace {
 
-constexpr char kTitle[] = "Tarvik";
-
 // Pictures of the window, compiled in.
 constexpr char kBackgroundPicture[] = ":/window/Background.jpg";
-constexpr char kShrinkPicture[] = ":/window/ShrinkBtn.png";
-constexpr char kExpandPicture[] = ":/window/ExpandBtn.png";
+constexpr char kWindowPictures[] = ":/window";
+
+QImage WindowPicture(const char *name)
+{
+    return LoadPictureResource(QString::fromLatin1(kWindowPictures), QString::fromLatin1(name),
+                               QStringLiteral(".png"));
+}
 
 constexpr TColor kShrinkStripColor = 0x7FFF85;
 constexpr TColor kErrorTableColor = 0x99FF99;
@@ -158,14 +162,6 @@ const QStringList kForceCardItems = {"None", "Ace", "2", "3", "4", "5", "6", "7"
 const QStringList kCardPacksItems = {"None", "Aces and Kings", "Queens and Jacks", "Picture Cards",
                                      "Number Cards"};
 
-QImage LoadPicture(const char *path)
-{
-    QImage picture(QString::fromLatin1(path));
-    if (picture.isNull())
-        throw std::runtime_error(std::string("Resource ") + path + " not found");
-    return picture;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget *parent)
@@ -174,7 +170,7 @@ TForm1::TForm1(QWidget *parent)
     , m_versionCheckAddress(HomePageUrl())
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowTitle(QString::fromLatin1(ApplicationTitle));
     // A single border: no resizing and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -310,13 +306,13 @@ void TForm1::CreateControls()
 
     ShrinkBtn = new TBitBtn(m_client);
     ShrinkBtn->setObjectName(QStringLiteral("ShrinkBtn"));
-    ShrinkBtn->SetGlyph(LoadPicture(kShrinkPicture));
+    ShrinkBtn->SetGlyph(WindowPicture("ShrinkBtn"));
     ShrinkBtn->setGeometry(653, 2, 27, 27);
     ShrinkBtn->setCursor(Qt::PointingHandCursor);
 
     ExpandBtn = new TBitBtn(m_client);
     ExpandBtn->setObjectName(QStringLiteral("ExpandBtn"));
-    ExpandBtn->SetGlyph(LoadPicture(kExpandPicture));
+    ExpandBtn->SetGlyph(WindowPicture("ExpandBtn"));
     ExpandBtn->setGeometry(267, 2, 27, 27);
     ExpandBtn->hide();
 
@@ -440,11 +436,7 @@ void TForm1::showEvent(QShowEvent *event)
 {
     if (!m_formShown) {
         FormShow();
-        // Centre on the screen; without a window manager nobody else does.
-        if (QScreen *screen = this->screen()) {
-            const QRect available = screen->availableGeometry();
-            move(available.center() - QPoint(width() / 2, height() / 2));
-        }
+        CentreOnScreen(*this);
     }
     QMainWindow::showEvent(event);
 }
@@ -523,7 +515,7 @@ void TForm1::HandDealt()
 
 void TForm1::NoHandCanPass()
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kTitle),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ApplicationTitle),
                     QStringLiteral("No hand can be dealt: a pair is never suited, so \"Pairs Only\" and "
                                    "\"Suited Only\" together let no hand through.\n\n"
                                    "Switch one of them off to go on. The hand on the table stays."),

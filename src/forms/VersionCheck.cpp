@@ -1,5 +1,6 @@
 #include "forms/VersionCheck.h"
 
+#include "forms/ApplicationTitle.h"
 #include "platform/HttpClient.h"
 
 #include <QMessageBox>
@@ -19,7 +20,7 @@ bool AnnouncesNewerVersion(int statusCode)
 
 void ShowNewerVersionMessage(QWidget *parent)
 {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarvik"),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ApplicationTitle),
                     QStringLiteral("A newer version is available! Check our site for details. "),
                     QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("NewerVersionMessage"));

@@ -1,6 +1,7 @@
 #include "platform/TEmiStringGrid.h"
 
 #include "platform/Colors.h"
+#include "platform/Edges.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,10 +15,6 @@ namespace {
 
 const QColor FixedLineColor(0, 0, 0);
 const QColor DataLineColor(192, 192, 192);
-const QColor EdgeHighlight(255, 255, 255);
-const QColor EdgeShadow(128, 128, 128);
-const QColor EdgeDarkShadow(64, 64, 64);
-const QColor EdgeLight(212, 208, 200);
 
 Qt::Alignment ToQtAlignment(TCellAlignment alignment)
 {
@@ -275,13 +272,7 @@ void TEmiStringGrid::DrawCell(QPainter &painter, int col, int row)
 
     const TGridOptions bothFixedLines = goFixedVertLine | goFixedHorzLine;
     if (fixed && (m_options & bothFixedLines) == bothFixedLines) {
-        // Raised edge.
-        painter.setPen(EdgeHighlight);
-        painter.drawLine(cell.topLeft(), cell.topRight());
-        painter.drawLine(cell.topLeft(), cell.bottomLeft());
-        painter.setPen(EdgeShadow);
-        painter.drawLine(cell.bottomLeft(), cell.bottomRight());
-        painter.drawLine(cell.topRight(), cell.bottomRight());
+        DrawRaisedEdge(painter, cell);
     }
     if (state.testFlag(gdFocused)) {
         painter.setPen(QPen(cellFont.Color, 1, Qt::DotLine));
@@ -314,20 +305,7 @@ void TEmiStringGrid::DrawLines(QPainter &painter)
 
 void TEmiStringGrid::DrawBorder(QPainter &painter)
 {
-    const QRect r = rect();
-    const int l = r.left(), t = r.top(), ri = r.right(), b = r.bottom();
-    painter.setPen(EdgeShadow);
-    painter.drawLine(l, t, ri - 1, t);
-    painter.drawLine(l, t, l, b - 1);
-    painter.setPen(EdgeHighlight);
-    painter.drawLine(l, b, ri, b);
-    painter.drawLine(ri, t, ri, b);
-    painter.setPen(EdgeDarkShadow);
-    painter.drawLine(l + 1, t + 1, ri - 2, t + 1);
-    painter.drawLine(l + 1, t + 1, l + 1, b - 2);
-    painter.setPen(EdgeLight);
-    painter.drawLine(l + 1, b - 1, ri - 1, b - 1);
-    painter.drawLine(ri - 1, t + 1, ri - 1, b - 1);
+    DrawSunkenEdge(painter, rect());
 }
 
 void TEmiStringGrid::MoveTo(int col, int row, bool extend)

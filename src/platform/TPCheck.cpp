@@ -1,6 +1,7 @@
 #include "platform/TPCheck.h"
 
 #include "platform/Colors.h"
+#include "platform/Edges.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -11,9 +12,6 @@ namespace tarvik {
 
 namespace {
 
-const QColor EdgeShadow(128, 128, 128);
-const QColor EdgeDarkShadow(64, 64, 64);
-const QColor EdgeLight(212, 208, 200);
 const QColor GrayText(128, 128, 128);
 
 } // namespace
@@ -72,21 +70,8 @@ void TPCheck::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
 
-    // Sunken square: shadow above and left, light below and right, two pixels deep.
     const QRect box = BoxRect();
-    const int l = box.left(), t = box.top(), r = box.right(), b = box.bottom();
-    painter.setPen(EdgeShadow);
-    painter.drawLine(l, t, r - 1, t);
-    painter.drawLine(l, t, l, b - 1);
-    painter.setPen(Qt::white);
-    painter.drawLine(l, b, r, b);
-    painter.drawLine(r, t, r, b);
-    painter.setPen(EdgeDarkShadow);
-    painter.drawLine(l + 1, t + 1, r - 2, t + 1);
-    painter.drawLine(l + 1, t + 1, l + 1, b - 2);
-    painter.setPen(EdgeLight);
-    painter.drawLine(l + 1, b - 1, r - 1, b - 1);
-    painter.drawLine(r - 1, t + 1, r - 1, b - 1);
+    DrawSunkenEdge(painter, box);
     const QRect inside = box.adjusted(2, 2, -2, -2);
     painter.fillRect(inside, Qt::white);
 

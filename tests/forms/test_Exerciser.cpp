@@ -45,6 +45,8 @@
 namespace tarvik {
 namespace {
 
+using test::ScriptedRandom;
+
 constexpr long long kDefaultEvents = 20000;
 constexpr unsigned long long kDefaultSeed = 20240611;
 
@@ -57,23 +59,6 @@ long long EnvNumber(const char *name, long long fallback)
     const long long value = text.toLongLong(&ok);
     return ok && value >= 0 ? value : fallback;
 }
-
-// The trainer's own draws, seeded, and counted: a deal always draws, so the
-// count tells whether one happened.
-class CountingRandom final : public RandomSource {
-public:
-    explicit CountingRandom(unsigned long long seed) : m_engine(seed) {}
-    void Reseed() override {}
-    int Next(int n) override
-    {
-        ++draws;
-        return std::uniform_int_distribution<int>(0, n - 1)(m_engine);
-    }
-    long long draws = 0;
-
-private:
-    std::mt19937_64 m_engine;
-};
 
 // Stands in for the browser: the exerciser never opens a web address, and
 // this proves it.
@@ -216,7 +201,7 @@ struct Effect {
 
 class Exerciser {
 public:
-    Exerciser(unsigned long long seed, TApplicationForms &forms, CountingRandom &draws, UrlTrap &urls,
+    Exerciser(unsigned long long seed, TApplicationForms &forms, ScriptedRandom &draws, UrlTrap &urls,
               MessageBoxWatcher &boxes)
         : m_seed(seed)
         , m_rng(seed)
@@ -937,7 +922,7 @@ private:
     std::mt19937_64 m_rng;
     TApplicationForms &m_forms;
     TForm1 &m_form;
-    CountingRandom &m_draws;
+    ScriptedRandom &m_draws;
     UrlTrap &m_urls;
     MessageBoxWatcher &m_boxes;
     const bool m_trace;
@@ -959,8 +944,9 @@ TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
     std::printf("exercise: %lld events, seed %llu\n", events, seed);
     std::fflush(stdout);
 
-    // The trainer's deals come from their own stream, derived from the seed.
-    CountingRandom draws(seed ^ 0x9E3779B97F4A7C15ULL);
+    // The trainer's deals come from their own stream, derived from the seed,
+    // and are counted: a deal always draws, so the count tells whether one happened.
+    auto draws = ScriptedRandom::ThenSeeded(seed ^ 0x9E3779B97F4A7C15ULL);
     ScopedRandomSource scope(draws);
     UrlTrap urls;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls, "Open");

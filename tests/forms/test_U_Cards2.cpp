@@ -25,7 +25,7 @@ namespace {
 
 using test::Card;
 using test::MessageBoxCloser;
-using test::ScriptedThenSeededRandom;
+using test::ScriptedRandom;
 
 QColor TextColor(const QWidget *widget)
 {
@@ -72,7 +72,7 @@ protected:
 
     int Answers() const { return form->Trainer().Right() + form->Trainer().Wrong(); }
 
-    ScriptedThenSeededRandom random;
+    ScriptedRandom random = ScriptedRandom::ThenSeeded(7);
     ScopedRandomSource scope{random};
     std::unique_ptr<TForm1> form;
 };

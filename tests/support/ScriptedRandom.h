@@ -4,18 +4,28 @@
 #include "trainer/Random.h"
 
 #include <deque>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
 namespace tarvik::test {
 
-// A random source that returns the numbers a test scripts, in order, records
-// the range of every draw, and fails the test loudly when the script runs out
-// or a number is out of range.
+// A random source that returns the numbers a test scripts, in order, and fails
+// the test loudly when a number is out of the asked range. Once the script is
+// used up it fails too, unless it was made to go on with a seeded stream: then
+// tests choose the numbers they care about and get repeatable ones otherwise.
 class ScriptedRandom final : public RandomSource {
 public:
     ScriptedRandom() = default;
     explicit ScriptedRandom(std::vector<int> numbers) { Push(numbers); }
+    // Goes on with a stream of this seed once the script is used up.
+    static ScriptedRandom ThenSeeded(unsigned long long seed)
+    {
+        ScriptedRandom random;
+        random.m_seeded.emplace(seed);
+        return random;
+    }
 
     void Push(const std::vector<int> &numbers) { m_numbers.insert(m_numbers.end(), numbers.begin(), numbers.end()); }
 
@@ -28,6 +38,10 @@ public:
     void Reseed() override { ++reseeds; }
     int Next(int n) override
     {
+        ++draws;
+        if (m_numbers.empty() && m_seeded)
+            return std::uniform_int_distribution<int>(0, n - 1)(*m_seeded);
+        // Only a purely scripted source keeps the ranges: a seeded one may run for ever.
         asked.push_back(n);
         if (m_numbers.empty())
             throw std::logic_error("scripted random source ran out of numbers");
@@ -35,15 +49,14 @@ public:
         m_numbers.pop_front();
         if (value < 0 || value >= n)
             throw std::logic_error("scripted number out of the asked range");
-        ++draws;
         return value;
     }
 
     std::size_t Remaining() const { return m_numbers.size(); }
 
     int reseeds = 0;
-    int draws = 0;
-    std::vector<int> asked; // the n of every draw, in order
+    long long draws = 0;
+    std::vector<int> asked; // the n of every scripted draw, in order
 
 private:
     // The draw that DealRandom maps to a suit: 0 Hearts, 1 Clubs, 2 Spades, 3 Diamonds.
@@ -59,6 +72,7 @@ private:
     }
 
     std::deque<int> m_numbers;
+    std::optional<std::mt19937_64> m_seeded;
 };
 
 inline TPlayingCard Card(int value, TCardSuit suit)

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <functional>
-#include <random>
 #include <map>
 #include <string>
 
@@ -309,17 +308,6 @@ TEST(Feasibility, EveryOtherFilterCombinationLetsHandsPass)
     EXPECT_EQ(combinations, 8 * 18);
 }
 
-// A seeded Mersenne twister: the statistics below are the same on every run.
-class SeededRandom final : public RandomSource {
-public:
-    explicit SeededRandom(unsigned seed) : m_engine(seed) {}
-    void Reseed() override {}
-    int Next(int n) override { return std::uniform_int_distribution<int>(0, n - 1)(m_engine); }
-
-private:
-    std::mt19937 m_engine;
-};
-
 struct UniformCase {
     const char *name;
     std::function<void(TTrainer &)> filters;
@@ -331,7 +319,8 @@ class UniformDeals : public ::testing::TestWithParam<UniformCase> {};
 TEST_P(UniformDeals, EveryPassingHandIsEquallyLikely)
 {
     const UniformCase &c = GetParam();
-    SeededRandom random(20261215);
+    // Seeded: the statistics below are the same on every run.
+    auto random = ScriptedRandom::ThenSeeded(20261215);
     ScopedRandomSource scope(random);
     TTrainer trainer;
     trainer.SetPairsOnly(false);
