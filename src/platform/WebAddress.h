@@ -4,7 +4,8 @@
 
 namespace tarvik {
 
-// The program's built-in web addresses, chosen when it is built.
+// The program's built-in web addresses, chosen when it is built (each copy of
+// the program links its own set; see tarvik_web_addresses).
 QString HomePageUrl();
 QString MakerHomePageUrl();
 QString ContributorSiteUrl();
