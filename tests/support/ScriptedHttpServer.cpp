@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace tarvik::test {
 
@@ -29,10 +30,12 @@ ScriptedHttpServer::Reply ScriptedHttpServer::Reply::Silent()
     return {Style::Silent, {}, {}};
 }
 
-ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : QObject(parent), FServer(this)
+ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : ScriptedHttpServer(0, parent) {}
+
+ScriptedHttpServer::ScriptedHttpServer(quint16 port, QObject *parent) : QObject(parent), FServer(this)
 {
-    if (!FServer.listen(QHostAddress::LocalHost, 0))
-        throw std::runtime_error("test server cannot listen: "
+    if (!FServer.listen(QHostAddress::LocalHost, port))
+        throw std::runtime_error("test server cannot listen on 127.0.0.1:" + std::to_string(port) + ": "
                                  + FServer.errorString().toStdString());
     connect(&FServer, &QTcpServer::newConnection, this, &ScriptedHttpServer::Accept);
 }

@@ -37,6 +37,8 @@ public:
 
     // Starts listening on an ephemeral port; throws if it cannot.
     explicit ScriptedHttpServer(QObject *parent = nullptr);
+    // Starts listening on the given port; throws if it cannot (taken, say).
+    explicit ScriptedHttpServer(quint16 port, QObject *parent = nullptr);
 
     // How requests for path are answered; paths without a script get a 404.
     void Answer(const QByteArray &path, Reply reply);

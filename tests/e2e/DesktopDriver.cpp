@@ -1,0 +1,249 @@
+#include "DesktopDriver.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tarvik::e2e {
+
+namespace {
+
+[[noreturn]] void Fail(const QString &what)
+{
+    throw std::runtime_error(what.toStdString());
+}
+
+// Runs xdotool and returns what it printed. Without allowNothingFound, any
+// exit status but 0 is a failure; with it, status 1 (a search that found
+// nothing) gives an empty answer.
+QString Xdotool(const QStringList &arguments, bool allowNothingFound = false)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    if (!xdotool.waitForFinished(20'000)) {
+        xdotool.kill();
+        xdotool.waitForFinished();
+        Fail(QStringLiteral("xdotool %1: no answer").arg(arguments.join(u' ')));
+    }
+    const QString output = QString::fromLocal8Bit(xdotool.readAllStandardOutput());
+    if (xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0)
+        return output;
+    if (allowNothingFound && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 1)
+        return {};
+    Fail(QStringLiteral("xdotool %1 failed: %2")
+             .arg(arguments.join(u' '), QString::fromLocal8Bit(xdotool.readAllStandardError())));
+}
+
+QRect WindowGeometry(const QString &id)
+{
+    // --shell prints WINDOW=, X=, Y=, WIDTH=, HEIGHT= and SCREEN= lines.
+    QRect geometry;
+    const QStringList lines = Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id})
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        const QString key = line.section(u'=', 0, 0);
+        const int value = line.section(u'=', 1).toInt();
+        if (key == u"X")
+            geometry.moveLeft(value);
+        else if (key == u"Y")
+            geometry.moveTop(value);
+        else if (key == u"WIDTH")
+            geometry.setWidth(value);
+        else if (key == u"HEIGHT")
+            geometry.setHeight(value);
+    }
+    return geometry;
+}
+
+} // namespace
+
+XServer::XServer()
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        Fail(QStringLiteral("pipe: %1").arg(errno));
+    const pid_t parent = getpid();
+    FPid = fork();
+    if (FPid < 0)
+        Fail(QStringLiteral("fork: %1").arg(errno));
+    if (FPid == 0) {
+        // Ends with whoever started it, even one that crashed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        close(pipeEnds[0]);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        const std::string displayFd = std::to_string(pipeEnds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", displayFd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+               "tcp", "-noreset", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+
+    // The server writes its display number once it accepts connections.
+    std::string number;
+    pollfd reading{pipeEnds[0], POLLIN, 0};
+    const QDeadlineTimer deadline(20s);
+    while (number.find('\n') == std::string::npos && !deadline.hasExpired()) {
+        if (poll(&reading, 1, static_cast<int>(deadline.remainingTime())) <= 0)
+            break;
+        char chunk[16];
+        const ssize_t got = read(pipeEnds[0], chunk, sizeof chunk);
+        if (got <= 0)
+            break;
+        number.append(chunk, static_cast<size_t>(got));
+    }
+    close(pipeEnds[0]);
+    if (number.find('\n') == std::string::npos) {
+        kill(FPid, SIGTERM);
+        waitpid(FPid, nullptr, 0);
+        Fail(QStringLiteral("Xvfb did not start (is it installed?)"));
+    }
+    FDisplay = QLatin1Char(':') + QString::fromStdString(number).trimmed();
+    qputenv("DISPLAY", FDisplay.toLocal8Bit());
+}
+
+XServer::~XServer()
+{
+    kill(FPid, SIGTERM);
+    waitpid(FPid, nullptr, 0);
+}
+
+DesktopSession::DesktopSession()
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", FRuntimeDir.path().toLocal8Bit());
+}
+
+bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    for (;;) {
+        if (condition())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+}
+
+QList<XWindow> VisibleWindows(const QString &className)
+{
+    QList<XWindow> windows;
+    const QStringList ids = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--class"), QLatin1Char('^') + className + QLatin1Char('$')},
+                                    true)
+                                .split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &id : ids) {
+        // A window may go between the search and these questions.
+        try {
+            XWindow window{id, Xdotool({QStringLiteral("getwindowname"), id}).trimmed(), WindowGeometry(id)};
+            windows.append(window);
+        } catch (const std::runtime_error &) {
+        }
+    }
+    return windows;
+}
+
+void Focus(const XWindow &window)
+{
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id});
+}
+
+void TypeKeys(const QStringList &keys)
+{
+    // A short delay between keys lets the program react to each in turn.
+    Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys);
+}
+
+void PressKeys(const XWindow &window, const QStringList &keys)
+{
+    Focus(window);
+    TypeKeys(keys);
+}
+
+void Click(QPoint onScreen)
+{
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
+             QString::number(onScreen.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QImage GrabScreen(const QRect &area)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        Fail(QStringLiteral("no screen to grab"));
+    // Window 0 is the root window: the screen as a person sees it.
+    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+Program::Program(const QString &path, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntimeDir.path());
+    // A sanitized build reports leaks at exit; these few live in system
+    // libraries, not in the program.
+    if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions=" TARVIK_LSAN_SUPPRESSIONS ":print_suppressions=0"));
+    FProcess.setProcessEnvironment(environment);
+    const pid_t parent = getpid();
+    FProcess.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+    });
+    FProcess.setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(&FProcess, &QProcess::readyReadStandardError,
+                     [this] { FErrors += FProcess.readAllStandardError(); });
+    FProcess.start(path, arguments);
+    if (!FProcess.waitForStarted(20'000))
+        Fail(QStringLiteral("%1 did not start: %2").arg(path, FProcess.errorString()));
+}
+
+Program::~Program()
+{
+    if (FProcess.state() != QProcess::NotRunning) {
+        FProcess.kill();
+        FProcess.waitForFinished(20'000);
+    }
+}
+
+bool Program::Running() const
+{
+    return FProcess.state() != QProcess::NotRunning;
+}
+
+bool Program::WaitForExit(std::chrono::milliseconds limit)
+{
+    return WaitUntil([this] { return !Running(); }, limit);
+}
+
+QString Program::Diagnostics()
+{
+    FErrors += FProcess.readAllStandardError();
+    return QString::fromLocal8Bit(FErrors);
+}
+
+} // namespace tarvik::e2e

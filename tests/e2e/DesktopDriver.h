@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+// Drives a real X server the way a person would: starts programs on it, finds
+// their windows, moves the mouse and presses keys with xdotool, and looks at
+// the screen. Every wait is a bounded poll.
+namespace tarvik::e2e {
+
+using namespace std::chrono_literals;
+
+// A private Xvfb server. It picks a free display number itself and never
+// resets, so a program that connects after another has gone is not refused.
+// It ends with this object, or with the process that started it.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    // ":N", also put into the environment as DISPLAY.
+    QString Display() const { return FDisplay; }
+
+private:
+    pid_t FPid = -1;
+    QString FDisplay;
+};
+
+// Runs condition until it holds or limit has passed, keeping this process's
+// event loop turning in between (a test's web server answers meanwhile).
+// What a program needs to look at an X server of its own: the server, a
+// private runtime folder, and Qt's X platform chosen. Create it before the
+// GUI application.
+class DesktopSession {
+public:
+    DesktopSession();
+
+private:
+    XServer FServer;
+    QTemporaryDir FRuntimeDir;
+};
+
+bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit = 30s);
+
+// A top-level window as the X server sees it.
+struct XWindow {
+    QString id;
+    QString title;
+    QRect geometry; // on the screen; with no window manager there is no frame
+};
+
+// The mapped top-level windows whose class is className.
+QList<XWindow> VisibleWindows(const QString &className);
+
+// Gives window the keyboard focus (nobody else does without a window
+// manager) and waits until it has it.
+void Focus(const XWindow &window);
+// Presses and releases the keys, as named by X (Return, KP_1, alt+f), one
+// after the other, wherever the keyboard focus is.
+void TypeKeys(const QStringList &keys);
+// Gives window the focus, then types the keys.
+void PressKeys(const XWindow &window, const QStringList &keys);
+// Moves the mouse to a point of the screen and clicks the left button.
+void Click(QPoint onScreen);
+
+// What the screen shows in area.
+QImage GrabScreen(const QRect &area);
+
+// A program started on the X server with a private runtime folder, and ended
+// (killed, if need be) with this object.
+class Program {
+public:
+    explicit Program(const QString &path, const QStringList &arguments = {});
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    bool Running() const;
+    // Waits, bounded, for the program to end of itself.
+    bool WaitForExit(std::chrono::milliseconds limit = 30s);
+    int ExitCode() const { return FProcess.exitCode(); }
+    QProcess::ExitStatus ExitStatus() const { return FProcess.exitStatus(); }
+    // What the program wrote to its standard error so far.
+    QString Diagnostics();
+
+private:
+    QTemporaryDir FRuntimeDir;
+    QProcess FProcess;
+    QByteArray FErrors;
+};
+
+} // namespace tarvik::e2e

@@ -1,0 +1,221 @@
+// The real program on a real X server, worked with the mouse and the keyboard
+// and judged by what the screen shows.
+#include "DesktopDriver.h"
+#include "MainWindowView.h"
+
+#include "support/ScriptedHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace tarvik::e2e {
+namespace {
+
+using test::ScriptedHttpServer;
+
+constexpr char OldVersionPage[] = "/OldVersions/OldVersion1.0.htm";
+
+std::string Describe(const QList<XWindow> &windows)
+{
+    QStringList parts;
+    for (const XWindow &window : windows)
+        parts << QStringLiteral("\"%1\" %2x%3")
+                     .arg(window.title)
+                     .arg(window.geometry.width())
+                     .arg(window.geometry.height());
+    return parts.join(QStringLiteral(", ")).toStdString();
+}
+
+// The share of a card's place that differs clearly from the bare picture: a
+// card's indices and pips, where an empty bed shows only the bed.
+double CardInk(const QImage &clientShot, const QRect &card)
+{
+    return 1.0 - ShareLike(clientShot, MainWindowView::Background(), card, 60);
+}
+
+class Desktop : public ::testing::Test {
+protected:
+    // A web server on the port the tested program asks; without a script it
+    // answers 404.
+    ScriptedHttpServer &StartServer()
+    {
+        FServer = std::make_unique<ScriptedHttpServer>(quint16{TARVIK_E2E_PORT});
+        return *FServer;
+    }
+
+    Program &StartProgram()
+    {
+        FProgram = std::make_unique<Program>(QStringLiteral(TARVIK_E2E_PROGRAM));
+        return *FProgram;
+    }
+
+    // Waits for the main window, failing the case with what the program said
+    // if it does not come.
+    MainWindowView WaitForMainWindow()
+    {
+        std::optional<MainWindowView> view;
+        if (!WaitUntil([&view] { return (view = MainWindowView::Find()).has_value(); }))
+            ADD_FAILURE() << "no main window; the program said: " << FProgram->Diagnostics().toStdString();
+        if (!view)
+            throw std::runtime_error("no main window");
+        return *view;
+    }
+
+    // The main window with the first hand dealt and nothing else on the screen.
+    MainWindowView StartPlainly()
+    {
+        StartServer();
+        StartProgram();
+        return WaitForMainWindow();
+    }
+
+    // Waits until the group label shows colour; a failure names the answer.
+    void ExpectVerdict(const MainWindowView &view, QColor colour, const char *answer)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return GroupLabelShows(view.Shot(), colour); }, 20s))
+            << answer << ": the group label does not turn " << colour.name().toStdString();
+    }
+
+    // The program goes first: it is killed if a case left it running.
+    std::unique_ptr<ScriptedHttpServer> FServer;
+    std::unique_ptr<Program> FProgram;
+};
+
+// How start-up goes with each answer of the version check.
+struct StartUpCase {
+    const char *name;
+    std::optional<int> status; // none: nothing listens, the connection is refused
+    bool announcesNewerVersion;
+};
+
+class StartUp : public Desktop, public ::testing::WithParamInterface<StartUpCase> {};
+
+TEST_P(StartUp, ShowsTheMainWindowWithTheFirstHandAfterAnyMessage)
+{
+    const StartUpCase &c = GetParam();
+    if (c.status) {
+        ScriptedHttpServer &server = StartServer();
+        if (*c.status != 404)
+            server.Answer(OldVersionPage, ScriptedHttpServer::Reply::Send(
+                                              ScriptedHttpServer::Response(*c.status, "Status")));
+    }
+    Program &program = StartProgram();
+
+    // Whatever shows first, and everything that shows before the main window.
+    QList<XWindow> first;
+    ASSERT_TRUE(WaitUntil([&first] { return !(first = VisibleWindows(ProgramClass)).isEmpty(); }))
+        << program.Diagnostics().toStdString();
+
+    if (c.announcesNewerVersion) {
+        // The message comes first and alone: the main window waits for OK.
+        ASSERT_EQ(first.size(), 1) << Describe(first);
+        EXPECT_EQ(first.front().title, QStringLiteral("Tarvik"));
+        EXPECT_FALSE(MainWindowView::Find().has_value());
+        const QList<XWindow> stillAlone = VisibleWindows(ProgramClass);
+        ASSERT_EQ(stillAlone.size(), 1) << Describe(stillAlone);
+        PressKeys(first.front(), {QStringLiteral("Return")});
+    }
+
+    const MainWindowView view = WaitForMainWindow();
+    const QList<XWindow> windows = VisibleWindows(ProgramClass);
+    ASSERT_EQ(windows.size(), 1) << "no message may stay or come: " << Describe(windows);
+    if (!c.announcesNewerVersion) {
+        EXPECT_EQ(first.front().id, view.Window().id) << "the first window was not the main window";
+    }
+
+    EXPECT_EQ(view.Window().title, QStringLiteral("Tarvik"));
+    EXPECT_EQ(view.Client().size(), QSize(700, 435));
+    const QImage shot = view.Shot();
+    // The whole picture fills the client area, down to its last row.
+    EXPECT_GT(ShareLike(shot, MainWindowView::Background(), QRect(0, 434, 700, 1)), 0.95);
+    EXPECT_GT(CardInk(shot, place::FirstCard), 0.03) << "no card on the first bed";
+    EXPECT_GT(CardInk(shot, place::SecondCard), 0.03) << "no card on the second bed";
+
+    if (FServer) {
+        ASSERT_EQ(FServer->Requests().size(), 1);
+        EXPECT_TRUE(FServer->Requests().front().startsWith(QByteArray("HEAD ") + OldVersionPage + " HTTP/1.0\r\n"));
+    }
+    EXPECT_TRUE(program.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(VersionCheck, StartUp,
+                         ::testing::Values(StartUpCase{"PageGone", 404, false},
+                                           StartUpCase{"PageThere", 200, true},
+                                           StartUpCase{"NoServer", std::nullopt, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Desktop, AnswersWithTheButtonsAndTheKeypadShowTheVerdict)
+{
+    const MainWindowView view = StartPlainly();
+    const QImage atStart = view.Shot();
+    EXPECT_GT(ShareNear(atStart, place::TutorLabel, Qt::white), 0.5) << "the tutorial label is not showing";
+
+    // "Pairs Only" is on from the start; with the aces forced every hand is a
+    // pair of aces, of group 1.
+    view.ChooseForcedCard(ForcedCard::None, ForcedCard::Ace);
+
+    view.ClickAt(place::AnswerButton(1));
+    ExpectVerdict(view, RightColour, "button 1");
+    const QImage afterFirst = view.Shot();
+    EXPECT_GT(ShareLike(afterFirst, MainWindowView::Background(), place::TutorLabel), 0.95)
+        << "the tutorial label's place does not show the picture after the first answer";
+
+    view.ClickAt(place::AnswerButton(2));
+    ExpectVerdict(view, WrongColour, "button 2");
+    // A row of the hand and its group: some hundred pixels of lettering.
+    EXPECT_LT(ShareLike(view.Shot(), afterFirst, place::ErrorTable, 2), 0.997)
+        << "the wrong answer did not reach the error table";
+
+    // The keypad's digits need Num Lock, which a new X server has off.
+    view.PressKeys({QStringLiteral("Num_Lock"), QStringLiteral("KP_1")});
+    ExpectVerdict(view, RightColour, "keypad 1");
+    view.PressKeys({QStringLiteral("KP_3")});
+    ExpectVerdict(view, WrongColour, "keypad 3");
+}
+
+TEST_F(Desktop, ShrinkAndExpandButtonsResizeTheClientArea)
+{
+    const MainWindowView full = StartPlainly();
+
+    full.ClickAt(place::ShrinkBtn);
+    std::optional<MainWindowView> compact;
+    EXPECT_TRUE(WaitUntil([&compact] {
+        compact = MainWindowView::Find();
+        return compact && compact->Client().size() == QSize(300, 255);
+    })) << "compact client area: " << (compact ? compact->Client().width() : 0) << "x"
+        << (compact ? compact->Client().height() : 0);
+    ASSERT_TRUE(compact);
+
+    compact->ClickAt(place::ExpandBtn);
+    std::optional<MainWindowView> back;
+    EXPECT_TRUE(WaitUntil([&back] {
+        back = MainWindowView::Find();
+        return back && back->Client().size() == QSize(692, 433);
+    })) << "client area after the return: " << (back ? back->Client().width() : 0) << "x"
+        << (back ? back->Client().height() : 0);
+}
+
+TEST_F(Desktop, HelpOpensTheOddsTableAndFileExitEndsTheProgram)
+{
+    const MainWindowView view = StartPlainly();
+
+    // Help: "Home Page", "Odds Table", "About".
+    view.PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Return")});
+    const auto oddsTable = [] {
+        for (const XWindow &window : VisibleWindows(ProgramClass))
+            if (window.title == QStringLiteral("Preflop Odds Table"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(oddsTable)) << "windows: " << Describe(VisibleWindows(ProgramClass));
+
+    view.PressKeys({QStringLiteral("alt+f"), QStringLiteral("x")});
+    ASSERT_TRUE(FProgram->WaitForExit()) << "the program is still running";
+    EXPECT_EQ(FProgram->ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(FProgram->ExitCode(), 0) << FProgram->Diagnostics().toStdString();
+}
+
+} // namespace
+} // namespace tarvik::e2e
