@@ -5,8 +5,11 @@
 #include "forms/Table.h"
 #include "forms/U_Cards2.h"
 #include "forms/U_Select.h"
+#include "platform/PictureResources.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 namespace tarvik {
 
@@ -15,9 +18,29 @@ TApplicationForms::~TApplicationForms() = default;
 TApplicationForms::TApplicationForms(TApplicationForms &&) noexcept = default;
 TApplicationForms &TApplicationForms::operator=(TApplicationForms &&) noexcept = default;
 
+namespace {
+
+// Every size compiled in; QIcon reads each file's size from the file.
+QIcon ApplicationIcon()
+{
+    const QDir folder(QStringLiteral(":/icons"));
+    const QStringList files = folder.entryList({QStringLiteral("tarvik-*.png")}, QDir::Files);
+    if (files.isEmpty())
+        throw EResNotFound(folder.filePath(QStringLiteral("tarvik-*.png")));
+    QIcon icon;
+    for (const QString &file : files)
+        icon.addFile(folder.filePath(file));
+    return icon;
+}
+
+} // namespace
+
 TApplicationForms CreateForms()
 {
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
+    QApplication::setWindowIcon(ApplicationIcon());
+    // The desktop entry's id, so that the desktop pairs our windows with it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
 
     TApplicationForms forms;
     forms.Form1 = std::make_unique<TForm1>();

@@ -23,10 +23,10 @@ struct TApplicationForms {
     std::unique_ptr<TTableForm> TableForm;
 };
 
-// Names the application and creates the four windows in their fixed order,
-// all hidden: the main window (its FormCreate runs), the back-design picker,
-// the About window (its FormCreate runs) and the Odds Table window. Needs a
-// QApplication.
+// Names the application, gives it its icon and its desktop entry's id, and
+// creates the four windows in their fixed order, all hidden: the main window
+// (its FormCreate runs), the back-design picker, the About window (its
+// FormCreate runs) and the Odds Table window. Needs a QApplication.
 TApplicationForms CreateForms();
 
 // Shows the main window, which deals the first hand and checks for a newer

@@ -7,6 +7,7 @@
 #include "ArtFonts.h"
 #include "BackgroundArt.h"
 #include "ButtonArt.h"
+#include "IconArt.h"
 #include "JpegFile.h"
 
 #include <QCommandLineParser>
@@ -66,7 +67,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption maker(QStringLiteral("maker-home-page-url"),
                                    QStringLiteral("The maker's home page."), QStringLiteral("url"),
                                    QStringLiteral(TARVIK_MAKER_HOME_PAGE_URL));
-    parser.addOptions({out, docs, home, contributor, maker});
+    const QCommandLineOption icons(QStringLiteral("icons"),
+                                   QStringLiteral("Folder for the program's icons (optional)."),
+                                   QStringLiteral("dir"));
+    parser.addOptions({out, docs, home, contributor, maker, icons});
     parser.process(app);
 
     try {
@@ -97,6 +101,15 @@ int main(int argc, char *argv[])
             const QDir docsDir(parser.value(docs));
             SavePng(background, docsDir.filePath(QStringLiteral("main-background.png")));
             SavePng(about, docsDir.filePath(QStringLiteral("about.png")));
+        }
+        if (parser.isSet(icons)) {
+            const QDir iconDir(parser.value(icons));
+            if (!iconDir.exists()) {
+                throw std::runtime_error("no folder " + iconDir.path().toStdString());
+            }
+            for (const int size : tarvik::kIconSizes) {
+                SavePng(tarvik::DrawIcon(size), iconDir.filePath(QStringLiteral("tarvik-%1.png").arg(size)));
+            }
         }
     } catch (const std::exception &error) {
         std::fprintf(stderr, "tarvik_windowart: %s\n", error.what());

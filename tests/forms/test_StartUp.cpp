@@ -1,0 +1,42 @@
+#include "forms/StartUp.h"
+#include "forms/U_Cards2.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace tarvik {
+namespace {
+
+// The hicolor theme's application sizes; the desktop picks from these.
+const QList<int> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+TEST(StartUp, GivesTheApplicationItsIconAtEveryDesktopSizeAndItsDesktopEntry)
+{
+    QApplication::setWindowIcon(QIcon());
+    QGuiApplication::setDesktopFileName(QString());
+
+    TApplicationForms forms = CreateForms();
+
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (const int size : kIconSizes) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << "no " << size << " px icon";
+        // Drawn on a transparent square: the felt disc is opaque in the middle,
+        // the corners are clear.
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        ASSERT_EQ(image.size(), QSize(size, size)) << size << " px";
+        EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size << " px";
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size << " px";
+    }
+    EXPECT_EQ(sizes.size(), kIconSizes.size());
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tarvik"));
+    // The main window shows the application's icon.
+    EXPECT_EQ(forms.Form1->windowIcon().availableSizes(), sizes);
+}
+
+} // namespace
+} // namespace tarvik
