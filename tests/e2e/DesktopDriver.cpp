@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -184,6 +186,29 @@ void Click(QPoint onScreen)
 {
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
              QString::number(onScreen.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QStringList ChildProcesses()
+{
+    QStringList children;
+    const QString self = QString::number(getpid());
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        QFile statFile(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!statFile.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ...": the name may hold blanks and brackets.
+        const QString stat = QString::fromLocal8Bit(statFile.readAll());
+        const qsizetype nameEnd = stat.lastIndexOf(u')');
+        const qsizetype nameStart = stat.indexOf(u'(');
+        if (nameStart < 0 || nameEnd < nameStart)
+            continue;
+        const QStringList rest = stat.mid(nameEnd + 2).split(u' ');
+        const QString name = stat.mid(nameStart + 1, nameEnd - nameStart - 1);
+        if (rest.size() > 1 && rest.at(1) == self && name != QStringLiteral("Xvfb"))
+            children << name;
+    }
+    return children;
 }
 
 QImage GrabScreen(const QRect &area)

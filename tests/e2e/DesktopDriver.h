@@ -77,6 +77,10 @@ void PressKeys(const XWindow &window, const QStringList &keys);
 // Moves the mouse to a point of the screen and clicks the left button.
 void Click(QPoint onScreen);
 
+// The command names of this process's children that are still there, but for
+// the X server: a case that ends cleanly leaves none.
+QStringList ChildProcesses();
+
 // What the screen shows in area.
 QImage GrabScreen(const QRect &area);
 

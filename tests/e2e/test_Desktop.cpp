@@ -78,6 +78,12 @@ protected:
             << answer << ": the group label does not turn " << colour.name().toStdString();
     }
 
+    void TearDown() override
+    {
+        FProgram.reset();
+        EXPECT_EQ(ChildProcesses(), QStringList()) << "processes left behind";
+    }
+
     // The program goes first: it is killed if a case left it running.
     std::unique_ptr<ScriptedHttpServer> FServer;
     std::unique_ptr<Program> FProgram;
