@@ -88,6 +88,18 @@ MainWindowView MainWindowView::WaitFor()
     return *view;
 }
 
+std::optional<MainWindowView> MainWindowView::WaitForClientSize(QSize size, QSize *seen)
+{
+    std::optional<MainWindowView> view;
+    const bool reached = WaitUntil([&view, size] {
+        view = Find();
+        return view && view->Client().size() == size;
+    });
+    if (seen != nullptr)
+        *seen = view ? view->Client().size() : QSize();
+    return reached ? view : std::nullopt;
+}
+
 QImage MainWindowView::Shot() const
 {
     return GrabScreen(FClient);

@@ -48,6 +48,10 @@ public:
     static std::optional<MainWindowView> Find();
     // Waits, bounded, for the main window; fails if it does not come.
     static MainWindowView WaitFor();
+    // Waits, bounded, for the main window's client area to take size. Gives
+    // the window then, or nothing; seen is the last size seen (empty if the
+    // window was not seen at all).
+    static std::optional<MainWindowView> WaitForClientSize(QSize size, QSize *seen = nullptr);
     // The background picture that fills the client area.
     static const QImage &Background();
 

@@ -69,11 +69,8 @@ void Tour(const QDir &folder)
     Save(GrabScreen(view.Window().geometry), folder, QStringLiteral("screenshot.png"));
 
     view.ClickAt(place::ShrinkBtn);
-    std::optional<MainWindowView> compact;
-    if (!WaitUntil([&compact] {
-            compact = MainWindowView::Find();
-            return compact && compact->Client().size() == QSize(300, 255);
-        }))
+    const std::optional<MainWindowView> compact = MainWindowView::WaitForClientSize({300, 255});
+    if (!compact)
         throw std::runtime_error("the window does not shrink");
     compact->SettledShot();
     Save(GrabScreen(compact->Window().geometry), folder, QStringLiteral("compact.png"));

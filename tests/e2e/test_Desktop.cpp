@@ -186,21 +186,13 @@ TEST_F(Desktop, ShrinkAndExpandButtonsResizeTheClientArea)
     const MainWindowView full = StartPlainly();
 
     full.ClickAt(place::ShrinkBtn);
-    std::optional<MainWindowView> compact;
-    EXPECT_TRUE(WaitUntil([&compact] {
-        compact = MainWindowView::Find();
-        return compact && compact->Client().size() == QSize(300, 255);
-    })) << "compact client area: " << (compact ? compact->Client().width() : 0) << "x"
-        << (compact ? compact->Client().height() : 0);
-    ASSERT_TRUE(compact);
+    QSize seen;
+    const std::optional<MainWindowView> compact = MainWindowView::WaitForClientSize({300, 255}, &seen);
+    ASSERT_TRUE(compact) << "compact client area: " << seen.width() << "x" << seen.height();
 
     compact->ClickAt(place::ExpandBtn);
-    std::optional<MainWindowView> back;
-    EXPECT_TRUE(WaitUntil([&back] {
-        back = MainWindowView::Find();
-        return back && back->Client().size() == QSize(692, 433);
-    })) << "client area after the return: " << (back ? back->Client().width() : 0) << "x"
-        << (back ? back->Client().height() : 0);
+    EXPECT_TRUE(MainWindowView::WaitForClientSize({692, 433}, &seen))
+        << "client area after the return: " << seen.width() << "x" << seen.height();
 }
 
 TEST_F(Desktop, HelpOpensTheOddsTableAndFileExitEndsTheProgram)
