@@ -1,13 +1,14 @@
 #include "DesktopDriver.h"
 
-#include <QCoreApplication>
+#include "support/ToolRun.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
+#include <QTest>
 
 #include <cerrno>
 #include <csignal>
@@ -34,20 +35,13 @@ namespace {
 // nothing) gives an empty answer.
 QString Xdotool(const QStringList &arguments, bool allowNothingFound = false)
 {
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(20'000)) {
-        xdotool.kill();
-        xdotool.waitForFinished();
-        Fail(QStringLiteral("xdotool %1: no answer").arg(arguments.join(u' ')));
-    }
-    const QString output = QString::fromLocal8Bit(xdotool.readAllStandardOutput());
-    if (xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0)
-        return output;
-    if (allowNothingFound && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 1)
+    const QString program = QStringLiteral("xdotool");
+    const test::ToolRun run = test::RunTool(program, arguments, 20s);
+    if (run.Succeeded())
+        return run.output;
+    if (allowNothingFound && run.failure.isEmpty() && run.exitCode == 1)
         return {};
-    Fail(QStringLiteral("xdotool %1 failed: %2")
-             .arg(arguments.join(u' '), QString::fromLocal8Bit(xdotool.readAllStandardError())));
+    Fail(run.Describe(program, arguments));
 }
 
 QRect WindowGeometry(const QString &id)
@@ -136,15 +130,7 @@ DesktopSession::DesktopSession()
 
 bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
 {
-    const QDeadlineTimer deadline(limit);
-    for (;;) {
-        if (condition())
-            return true;
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(50);
-    }
+    return QTest::qWaitFor(condition, static_cast<int>(limit.count()));
 }
 
 QList<XWindow> VisibleWindows(const QString &className)

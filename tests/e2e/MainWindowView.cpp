@@ -80,11 +80,12 @@ std::optional<MainWindowView> MainWindowView::Find()
     return std::nullopt;
 }
 
-MainWindowView MainWindowView::WaitFor()
+MainWindowView MainWindowView::WaitFor(Program &program)
 {
     std::optional<MainWindowView> view;
     if (!WaitUntil([&view] { return (view = Find()).has_value(); }))
-        throw std::runtime_error("the main window did not appear");
+        throw std::runtime_error("the main window did not appear; the program said: " +
+                                 program.Diagnostics().toStdString());
     return *view;
 }
 

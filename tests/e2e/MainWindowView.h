@@ -46,8 +46,9 @@ public:
     // The main window among the program's visible windows: the one whose
     // client area, under its menu bar, shows the background picture.
     static std::optional<MainWindowView> Find();
-    // Waits, bounded, for the main window; fails if it does not come.
-    static MainWindowView WaitFor();
+    // Waits, bounded, for the main window; throws, with what program said, if
+    // it does not come.
+    static MainWindowView WaitFor(Program &program);
     // Waits, bounded, for the main window's client area to take size. Gives
     // the window then, or nothing; seen is the last size seen (empty if the
     // window was not seen at all).

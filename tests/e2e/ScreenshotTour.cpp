@@ -54,7 +54,7 @@ void Tour(const QDir &folder)
     } catch (const std::runtime_error &) {
     }
     Program program(QStringLiteral(TARVIK_E2E_PROGRAM));
-    const MainWindowView view = MainWindowView::WaitFor();
+    const MainWindowView view = MainWindowView::WaitFor(program);
 
     ForcedCard shown = ForcedCard::None;
     for (const Answer &answer : kAnswers) {

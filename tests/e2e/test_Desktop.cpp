@@ -51,24 +51,11 @@ protected:
         return *FProgram;
     }
 
-    // Waits for the main window, failing the case with what the program said
-    // if it does not come.
-    MainWindowView WaitForMainWindow()
-    {
-        std::optional<MainWindowView> view;
-        if (!WaitUntil([&view] { return (view = MainWindowView::Find()).has_value(); }))
-            ADD_FAILURE() << "no main window; the program said: " << FProgram->Diagnostics().toStdString();
-        if (!view)
-            throw std::runtime_error("no main window");
-        return *view;
-    }
-
     // The main window with the first hand dealt and nothing else on the screen.
     MainWindowView StartPlainly()
     {
         StartServer();
-        StartProgram();
-        return WaitForMainWindow();
+        return MainWindowView::WaitFor(StartProgram());
     }
 
     // Waits until the group label shows colour; a failure names the answer.
@@ -124,7 +111,7 @@ TEST_P(StartUp, ShowsTheMainWindowWithTheFirstHandAfterAnyMessage)
         PressKeys(first.front(), {QStringLiteral("Return")});
     }
 
-    const MainWindowView view = WaitForMainWindow();
+    const MainWindowView view = MainWindowView::WaitFor(program);
     const QList<XWindow> windows = VisibleWindows(ProgramClass);
     ASSERT_EQ(windows.size(), 1) << "no message may stay or come: " << Describe(windows);
     if (!c.announcesNewerVersion) {

@@ -1,12 +1,13 @@
 // What `cmake --install` and the Debian package put on a machine: exactly the
 // program, its desktop entry and its icons, each sound; and a package whose
 // control fields name what the program needs.
+#include "support/ToolRun.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -45,50 +46,19 @@ const std::vector<Expected> kInstalled = {
     {"share/icons/hicolor/256x256/apps/tarvik.png", Kind::Icon},
 };
 
-struct Finished {
-    int exitCode = -1;
-    QString output; // stdout and stderr together
-    QString failure; // why it did not run to its end, if it did not
-};
+using tarvik::test::RunTool;
+using tarvik::test::ToolRun;
 
-Finished RunTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Finished result;
-    if (!process.waitForStarted()) {
-        result.failure = QStringLiteral("cannot start %1: %2").arg(program, process.errorString());
-        return result;
-    }
-    // Generous: a hung tool should fail the test, not hold the run for ever.
-    if (!process.waitForFinished(10 * 60 * 1000)) {
-        process.kill();
-        process.waitForFinished();
-        result.failure = QStringLiteral("%1 did not finish").arg(program);
-    } else if (process.exitStatus() != QProcess::NormalExit) {
-        result.failure = QStringLiteral("%1 crashed").arg(program);
-    }
-    result.exitCode = process.exitCode();
-    result.output = QString::fromLocal8Bit(process.readAll());
-    return result;
-}
-
-// Runs a tool that must succeed; on failure the test fails with its output.
+// Runs a tool that must succeed and gives its standard output; on failure
+// the test fails with all the tool said.
 std::optional<QString> RunOrFail(const QString &program, const QStringList &arguments)
 {
-    const Finished finished = RunTool(program, arguments);
-    if (!finished.failure.isEmpty()) {
-        ADD_FAILURE() << finished.failure.toStdString();
+    const ToolRun run = RunTool(program, arguments);
+    if (!run.Succeeded()) {
+        ADD_FAILURE() << run.Describe(program, arguments).toStdString();
         return std::nullopt;
     }
-    if (finished.exitCode != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << arguments.join(u' ').toStdString()
-                      << " exited with " << finished.exitCode << ":\n"
-                      << finished.output.toStdString();
-        return std::nullopt;
-    }
-    return finished.output;
+    return run.output;
 }
 
 // The .deb the test build packs into a scratch folder, and its unpacked tree.
@@ -149,10 +119,10 @@ void CheckProgram(const QFileInfo &file)
 // Valid, and starting what is installed with the icon that is installed.
 void CheckDesktopEntry(const QFileInfo &file, const QString &prefix)
 {
-    const std::optional<QString> complaints =
-        RunOrFail(QStringLiteral("desktop-file-validate"), {file.filePath()});
-    ASSERT_TRUE(complaints.has_value());
-    EXPECT_EQ(complaints->trimmed().toStdString(), "") << "desktop-file-validate has hints";
+    const QStringList validate = {file.filePath()};
+    const ToolRun validation = RunTool(QStringLiteral("desktop-file-validate"), validate);
+    ASSERT_TRUE(validation.Succeeded()) << validation.Describe(QStringLiteral("desktop-file-validate"), validate).toStdString();
+    EXPECT_EQ((validation.output + validation.errors).trimmed().toStdString(), "") << "desktop-file-validate has hints";
 
     QSettings entry(file.filePath(), QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
@@ -230,7 +200,7 @@ TEST(DebianPackage, HoldsTheProgramItsDesktopEntryAndItsIconsUnderUsrAndNothingE
 // Installed version of a Debian package on this machine, empty if none.
 QString InstalledVersion(const QString &name)
 {
-    const Finished query = RunTool(QStringLiteral("dpkg-query"),
+    const ToolRun query = RunTool(QStringLiteral("dpkg-query"),
                                {QStringLiteral("-W"), QStringLiteral("-f=${Version}"), name});
     return query.exitCode == 0 ? query.output.trimmed() : QString();
 }
