@@ -9,9 +9,9 @@
 #include "NotFoundServer.h"
 #include "ProcessMemory.h"
 
-#include "cards/UCardComponentV2.h"
+#include "cards/CardWidget.h"
+#include "forms/MainWindow.h"
 #include "forms/StartUp.h"
-#include "forms/U_Cards2.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,9 +30,9 @@
 
 namespace {
 
-using tarvik::TCard;
-using tarvik::TForm1;
-using tarvik::TPlayingCard;
+using tarvik::CardWidget;
+using tarvik::MainWindow;
+using tarvik::PlayingCard;
 
 constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr double kGoalRatio = 3.0;
@@ -49,23 +49,23 @@ public:
     }
 
     int paints = 0;
-    TPlayingCard lastFace{};
+    PlayingCard lastFace{};
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
             ++paints;
-            if (auto *card = qobject_cast<TCard *>(watched))
-                lastFace = card->PlayingCard();
+            if (auto *card = qobject_cast<CardWidget *>(watched))
+                lastFace = card->Face();
         }
         return QObject::eventFilter(watched, event);
     }
 };
 
-bool SameFace(const TPlayingCard &a, const TPlayingCard &b)
+bool SameFace(const PlayingCard &a, const PlayingCard &b)
 {
-    return a.Value == b.Value && a.Suit == b.Suit;
+    return a.value == b.value && a.suit == b.suit;
 }
 
 // Clicks button and processes events until done() says the result is
@@ -139,8 +139,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     tarvik::bench::NotFoundServer site;
-    tarvik::TApplicationForms forms = tarvik::CreateForms();
-    TForm1 &form = *forms.Form1;
+    tarvik::ApplicationWindows forms = tarvik::CreateWindows();
+    MainWindow &form = *forms.mainWindow;
     form.SetVersionCheckAddress(site.Url());
     form.show();
     FloorWindow floor;
@@ -150,12 +150,12 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    PaintWatcher first(form.FFirstCard);
-    PaintWatcher second(form.FSecondCard);
+    PaintWatcher first(form.Ui().firstCard);
+    PaintWatcher second(form.Ui().secondCard);
     PaintWatcher floorLabel(floor.label);
 
-    QPushButton *const answers[] = {form.ZeroButton, form.Button2, form.Button3, form.Button4, form.Button5,
-                                    form.Button6,    form.Button7, form.Button8, form.Button9};
+    QPushButton *const answers[] = {form.Ui().answerButtons[0], form.Ui().answerButtons[1], form.Ui().answerButtons[2], form.Ui().answerButtons[3], form.Ui().answerButtons[4],
+                                    form.Ui().answerButtons[5],    form.Ui().answerButtons[6], form.Ui().answerButtons[7], form.Ui().answerButtons[8]};
     std::mt19937 chooser(20240607);
     std::uniform_int_distribution<int> anyAnswer(0, 8);
 
@@ -163,7 +163,7 @@ int main(int argc, char *argv[])
         const int firstBefore = first.paints;
         const int secondBefore = second.paints;
         return TimedClick(answers[anyAnswer(chooser)], [&] {
-            const tarvik::TTrainer &trainer = form.Trainer();
+            const tarvik::Trainer &trainer = form.Core();
             return first.paints > firstBefore && second.paints > secondBefore &&
                    SameFace(first.lastFace, trainer.FirstCard()) && SameFace(second.lastFace, trainer.SecondCard());
         });
@@ -187,7 +187,7 @@ int main(int argc, char *argv[])
             floorMs.push_back(f);
         }
     }
-    const long answered = form.Trainer().Right() + form.Trainer().Wrong();
+    const long answered = form.Core().RightCount() + form.Core().WrongCount();
     const long rssAfterTimed = tarvik::bench::ResidentKiB();
 
     const Percentiles answer = Summarise(answerMs);
@@ -208,7 +208,7 @@ int main(int argc, char *argv[])
         QTest::mouseClick(answers[anyAnswer(chooser)], Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    const long answeredAtEnd = form.Trainer().Right() + form.Trainer().Wrong();
+    const long answeredAtEnd = form.Core().RightCount() + form.Core().WrongCount();
     const long rssAtEnd = tarvik::bench::ResidentKiB();
     const long growth = rssAtEnd - rssAfterTimed;
     std::printf("resident after %ld answers %ld KiB, after %ld answers %ld KiB, peak %ld KiB\n", answered,

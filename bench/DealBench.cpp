@@ -15,14 +15,14 @@
 
 namespace {
 
-using tarvik::TTrainer;
+using tarvik::Trainer;
 
 constexpr double kAttemptsNoFilter = 2704.0 / 2652.0;
 constexpr double kAttemptsRestrictive = 2704.0 / 12.0;
 
 void DealNoFilter(benchmark::State &state)
 {
-    TTrainer trainer;
+    Trainer trainer;
     trainer.SetPairsOnly(false);
     for (auto _ : state) {
         trainer.DealHand();
@@ -33,9 +33,9 @@ void DealNoFilter(benchmark::State &state)
 
 void DealPairsWithForceCard(benchmark::State &state)
 {
-    TTrainer trainer;
+    Trainer trainer;
     trainer.SetPairsOnly(true);
-    trainer.SetForceCard(12);
+    trainer.SetForcedRank(tarvik::ForcedRank::Queen);
     for (auto _ : state) {
         trainer.DealHand();
         benchmark::DoNotOptimize(trainer.FirstCard());

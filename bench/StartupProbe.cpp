@@ -6,8 +6,8 @@
 #include "NotFoundServer.h"
 #include "ProcessMemory.h"
 
+#include "forms/MainWindow.h"
 #include "forms/StartUp.h"
-#include "forms/U_Cards2.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,10 +24,10 @@ int main(int argc, char *argv[])
     const qint64 applicationNs = sinceMain.nsecsElapsed();
     try {
         tarvik::bench::NotFoundServer site;
-        tarvik::TApplicationForms forms = tarvik::CreateForms();
+        tarvik::ApplicationWindows forms = tarvik::CreateWindows();
         const qint64 formsNs = sinceMain.nsecsElapsed();
-        forms.Form1->SetVersionCheckAddress(site.Url());
-        new tarvik::bench::ExitOnFirstExpose(forms.Form1.get());
+        forms.mainWindow->SetVersionCheckAddress(site.Url());
+        new tarvik::bench::ExitOnFirstExpose(forms.mainWindow.get());
         const int result = tarvik::RunApplication(forms);
 
         std::printf("shown-after-ms %.2f peak-rss-kib %ld application-ms %.2f forms-created-ms %.2f\n",

@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     try {
-        tarvik::TApplicationForms forms = tarvik::CreateForms();
+        tarvik::ApplicationWindows forms = tarvik::CreateWindows();
         return tarvik::RunApplication(forms);
     } catch (const std::exception &error) {
         // Only a damaged build gets here: a picture that is missing or broken.

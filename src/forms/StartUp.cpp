@@ -1,10 +1,10 @@
 #include "forms/StartUp.h"
 
-#include "forms/About.h"
+#include "forms/AboutWindow.h"
 #include "forms/ApplicationTitle.h"
-#include "forms/Table.h"
-#include "forms/U_Cards2.h"
-#include "forms/U_Select.h"
+#include "forms/BackDesignPicker.h"
+#include "forms/MainWindow.h"
+#include "forms/OddsTableWindow.h"
 #include "platform/PictureResources.h"
 
 #include <QApplication>
@@ -13,10 +13,10 @@
 
 namespace tarvik {
 
-TApplicationForms::TApplicationForms() = default;
-TApplicationForms::~TApplicationForms() = default;
-TApplicationForms::TApplicationForms(TApplicationForms &&) noexcept = default;
-TApplicationForms &TApplicationForms::operator=(TApplicationForms &&) noexcept = default;
+ApplicationWindows::ApplicationWindows() = default;
+ApplicationWindows::~ApplicationWindows() = default;
+ApplicationWindows::ApplicationWindows(ApplicationWindows &&) noexcept = default;
+ApplicationWindows &ApplicationWindows::operator=(ApplicationWindows &&) noexcept = default;
 
 namespace {
 
@@ -35,32 +35,32 @@ QIcon ApplicationIcon()
 
 } // namespace
 
-TApplicationForms CreateForms()
+ApplicationWindows CreateWindows()
 {
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setWindowIcon(ApplicationIcon());
     // The desktop entry's id, so that the desktop pairs our windows with it.
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
 
-    TApplicationForms forms;
-    forms.Form1 = std::make_unique<TForm1>();
-    forms.OKBottomDlg = std::make_unique<TOKBottomDlg>();
-    forms.AboutForm = std::make_unique<TAboutForm>();
-    forms.TableForm = std::make_unique<TTableForm>();
+    ApplicationWindows windows;
+    windows.mainWindow = std::make_unique<MainWindow>();
+    windows.backDesignPicker = std::make_unique<BackDesignPicker>();
+    windows.aboutWindow = std::make_unique<AboutWindow>();
+    windows.oddsTableWindow = std::make_unique<OddsTableWindow>();
 
     // Only the main window's closing ends the program, even while the Odds
     // Table window is open.
-    for (QWidget *secondary : std::initializer_list<QWidget *>{forms.OKBottomDlg.get(), forms.AboutForm.get(),
-                                                               forms.TableForm.get()})
+    for (QWidget *secondary : std::initializer_list<QWidget *>{windows.backDesignPicker.get(), windows.aboutWindow.get(),
+                                                               windows.oddsTableWindow.get()})
         secondary->setAttribute(Qt::WA_QuitOnClose, false);
 
-    forms.Form1->SetSecondaryWindows(forms.AboutForm.get(), forms.TableForm.get());
-    return forms;
+    windows.mainWindow->SetSecondaryWindows(windows.aboutWindow.get(), windows.oddsTableWindow.get());
+    return windows;
 }
 
-int RunApplication(TApplicationForms &forms)
+int RunApplication(ApplicationWindows &windows)
 {
-    forms.Form1->show();
+    windows.mainWindow->show();
     return QApplication::exec();
 }
 

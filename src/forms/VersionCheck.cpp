@@ -1,7 +1,7 @@
 #include "forms/VersionCheck.h"
 
 #include "forms/ApplicationTitle.h"
-#include "platform/HttpClient.h"
+#include "platform/HttpHeadClient.h"
 
 #include <QMessageBox>
 
@@ -29,7 +29,7 @@ void ShowNewerVersionMessage(QWidget *parent)
 
 } // namespace
 
-void CheckNewerVersion(TNMHTTP &http, const QString &homePageUrl, QWidget *parent) noexcept
+void CheckNewerVersion(HttpHeadClient &http, const QString &homePageUrl, QWidget *parent) noexcept
 {
     try {
         http.SetInputFileMode(false);

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace tarvik {
 
-class TNMHTTP;
+class HttpHeadClient;
 
 // The page the web site publishes once this version, 1.0, has become an old one.
 inline constexpr char OldVersionPagePath[] = "/OldVersions/OldVersion1.0.htm";
@@ -16,7 +16,7 @@ inline constexpr char OldVersionPagePath[] = "/OldVersions/OldVersion1.0.htm";
 // closed. Blocks while the request runs (the application's events keep being
 // dispatched). Every failure ends the check silently: nothing is shown and
 // nothing is thrown.
-void CheckNewerVersion(TNMHTTP &http, const QString &homePageUrl,
+void CheckNewerVersion(HttpHeadClient &http, const QString &homePageUrl,
                        QWidget *parent = nullptr) noexcept;
 
 } // namespace tarvik

@@ -6,15 +6,15 @@
 
 namespace tarvik {
 
-// TColor keeps red in the low byte, the reverse of QColor's 0xRRGGBB.
-inline QColor ToQColor(TColor color)
+// ColorValue keeps red in the low byte, the reverse of QColor's 0xRRGGBB.
+inline QColor ToQColor(ColorValue color)
 {
     return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
 
-inline TColor ToTColor(const QColor &color)
+inline ColorValue ToColorValue(const QColor &color)
 {
-    return TColor(color.red()) | TColor(color.green()) << 8 | TColor(color.blue()) << 16;
+    return ColorValue(color.red()) | ColorValue(color.green()) << 8 | ColorValue(color.blue()) << 16;
 }
 
 } // namespace tarvik

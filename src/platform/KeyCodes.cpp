@@ -4,13 +4,28 @@
 
 namespace tarvik {
 
-int VirtualKeyCode(const QKeyEvent &event)
+namespace {
+
+std::optional<int> Digit(const QKeyEvent &event, bool onKeypad)
 {
     const int key = event.key();
     if (key < Qt::Key_0 || key > Qt::Key_9)
-        return VK_NONE;
-    const int digit = key - Qt::Key_0;
-    return event.modifiers().testFlag(Qt::KeypadModifier) ? VK_NUMPAD0 + digit : VK_0 + digit;
+        return std::nullopt;
+    if (event.modifiers().testFlag(Qt::KeypadModifier) != onKeypad)
+        return std::nullopt;
+    return key - Qt::Key_0;
+}
+
+} // namespace
+
+std::optional<int> KeypadDigit(const QKeyEvent &event)
+{
+    return Digit(event, true);
+}
+
+std::optional<int> NumberRowDigit(const QKeyEvent &event)
+{
+    return Digit(event, false);
 }
 
 } // namespace tarvik

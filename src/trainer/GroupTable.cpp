@@ -2,10 +2,10 @@
 
 namespace tarvik {
 
-std::string HandText(const TPlayingCard &first, const TPlayingCard &second)
+std::string HandText(const PlayingCard &first, const PlayingCard &second)
 {
-    std::string text{RankLetter(first.Value), RankLetter(second.Value)};
-    if (first.Suit == second.Suit)
+    std::string text{RankLetter(first.value), RankLetter(second.value)};
+    if (first.suit == second.suit)
         text += 's';
     return text;
 }

@@ -32,38 +32,38 @@ inline constexpr std::array<GroupRow, 13> GroupTable = {{
 }};
 
 // The row (and column) of a card value in GroupTable: the Ace first, the two last.
-constexpr int RankIndex(TCardValue value)
+constexpr int RankIndex(CardValue value)
 {
     return value == 1 ? 0 : 14 - value;
 }
 
 // The card value of a row (or column) of GroupTable.
-constexpr TCardValue ValueOfRankIndex(int index)
+constexpr CardValue ValueOfRankIndex(int index)
 {
-    return TCardValue(index == 0 ? 1 : 14 - index);
+    return CardValue(index == 0 ? 1 : 14 - index);
 }
 
 // The letter of a rank in hand notation: "A", "2" to "9", "T", "J", "Q", "K".
-constexpr char RankLetter(TCardValue value)
+constexpr char RankLetter(CardValue value)
 {
     constexpr char kLetters[] = "?A23456789TJQK";
     return value <= 13 ? kLetters[value] : '?';
 }
 
 // The group of a hand; the order of the two cards does not matter.
-constexpr int HandGroup(const TPlayingCard &first, const TPlayingCard &second)
+constexpr int HandGroup(const PlayingCard &first, const PlayingCard &second)
 {
-    const int a = RankIndex(first.Value);
-    const int b = RankIndex(second.Value);
+    const int a = RankIndex(first.value);
+    const int b = RankIndex(second.value);
     const int high = a < b ? a : b;
     const int low = a < b ? b : a;
-    if (first.Suit == second.Suit)
+    if (first.suit == second.suit)
         return GroupTable[high][low];
     return GroupTable[low][high];
 }
 
 // The hand as the error table writes it: both rank letters in the order dealt,
 // then "s" when the suits are equal ("7As", "KA", "TT").
-std::string HandText(const TPlayingCard &first, const TPlayingCard &second);
+std::string HandText(const PlayingCard &first, const PlayingCard &second);
 
 } // namespace tarvik

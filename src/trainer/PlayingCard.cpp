@@ -4,11 +4,11 @@
 
 namespace tarvik {
 
-void DealRandom(TPlayingCard &card)
+void DealRandom(PlayingCard &card)
 {
-    static constexpr TCardSuit kSuitOfDraw[4] = {Hearts, Clubs, Spades, Diamonds};
-    card.Suit = kSuitOfDraw[Random(4)];
-    card.Value = TCardValue(Random(13) + 1);
+    static constexpr CardSuit kSuitOfDraw[4] = {Hearts, Clubs, Spades, Diamonds};
+    card.suit = kSuitOfDraw[Random(4)];
+    card.value = CardValue(Random(13) + 1);
 }
 
 } // namespace tarvik

@@ -9,84 +9,84 @@ namespace tarvik {
 
 namespace {
 
-constexpr int kForceCardItems = 14; // "None", "Ace", "2" ... "King"
-constexpr int kCardPacksItems = 5;  // "None" and the four packs
 // Unlike the "0%" of start-up, a reset writes the blank.
 const std::string kSuccessAfterReset = "0 %";
 
-bool IsNumberCard(const TPlayingCard &card)
+bool IsNumberCard(const PlayingCard &card)
 {
-    return card.Value >= 2 && card.Value <= 10;
+    return card.value >= 2 && card.value <= 10;
 }
 
-bool IsOneOf(const TPlayingCard &card, TCardValue a, TCardValue b)
+bool IsOneOf(const PlayingCard &card, CardValue a, CardValue b)
 {
-    return card.Value == a || card.Value == b;
+    return card.value == a || card.value == b;
 }
 
 } // namespace
 
-TTrainer::TTrainer(TrainerView *view)
+Trainer::Trainer(TrainerView *view)
     : m_view(view)
 {
 }
 
-void TTrainer::Changed(Output output)
+void Trainer::Changed(Output output)
 {
     if (m_view)
         m_view->OutputChanged(output);
 }
 
-void TTrainer::SetGroupLabel(std::string text, TColor color)
+void Trainer::SetVerdict(std::string text, ColorValue color)
 {
-    m_groupLabelText = std::move(text);
-    m_groupLabelColor = color;
-    Changed(Output::GroupLabel);
+    m_verdictText = std::move(text);
+    m_verdictColor = color;
+    Changed(Output::Verdict);
 }
 
 // --- Dealing and filters ---------------------------------------------------
 
-bool TTrainer::FitsForceCard(const TPlayingCard &first, const TPlayingCard &second) const
+bool Trainer::FitsForcedRank(const PlayingCard &first, const PlayingCard &second) const
 {
-    return FForceCard <= 0 || first.Value == FForceCard || second.Value == FForceCard;
+    const int rank = int(m_forcedRank);
+    return m_forcedRank == ForcedRank::None || first.value == rank || second.value == rank;
 }
 
-bool TTrainer::FitsCardPacks(const TPlayingCard &first, const TPlayingCard &second) const
+bool Trainer::FitsCardPack(const PlayingCard &first, const PlayingCard &second) const
 {
-    switch (FCardPacks) {
-    case 1: // Aces and Kings
+    switch (m_cardPack) {
+    case CardPack::AcesAndKings:
         return IsOneOf(first, 1, 13) || IsOneOf(second, 1, 13);
-    case 2: // Queens and Jacks
+    case CardPack::QueensAndJacks:
         return IsOneOf(first, 11, 12) || IsOneOf(second, 11, 12);
-    case 3: // Picture Cards, the Ace among them
+    case CardPack::PictureCards: // the Ace among them
         return !(IsNumberCard(first) && IsNumberCard(second));
-    case 4: // Number Cards
+    case CardPack::NumberCards:
         return IsNumberCard(first) && IsNumberCard(second);
-    default:
-        return true;
+    case CardPack::None:
+        break;
     }
+    return true;
 }
 
-bool TTrainer::PassesFilters(const TPlayingCard &first, const TPlayingCard &second) const
+bool Trainer::PassesFilters(const PlayingCard &first, const PlayingCard &second) const
 {
-    if (FDisableZero && HandGroup(first, second) == 0)
+    if (m_discardGroupZero && HandGroup(first, second) == 0)
         return false;
-    if (FSuitedOnly && first.Suit != second.Suit)
+    if (m_suitedOnly && first.suit != second.suit)
         return false;
-    if (FPairsOnly && first.Value != second.Value)
+    if (m_pairsOnly && first.value != second.value)
         return false;
-    return FitsForceCard(first, second) && FitsCardPacks(first, second);
+    return FitsForcedRank(first, second) && FitsCardPack(first, second);
 }
 
 // Worked out whenever a filter changes, so that a deal knows before it draws
 // whether it can ever keep a hand ("Pairs Only" with "Suited Only" cannot).
-void TTrainer::UpdateFeasibility()
+void Trainer::UpdateFeasibility()
 {
     m_anyHandCanPass = false;
     for (int a = 0; a < 52 && !m_anyHandCanPass; ++a) {
-        const TPlayingCard first{TCardValue(a / 4 + 1), TCardSuit(a % 4)};
+        const PlayingCard first{CardValue(a / 4 + 1), CardSuit(a % 4)};
         for (int b = 0; b < 52; ++b) {
-            const TPlayingCard second{TCardValue(b / 4 + 1), TCardSuit(b % 4)};
+            const PlayingCard second{CardValue(b / 4 + 1), CardSuit(b % 4)};
             if (a != b && PassesFilters(first, second)) {
                 m_anyHandCanPass = true;
                 break;
@@ -95,10 +95,10 @@ void TTrainer::UpdateFeasibility()
     }
 }
 
-void TTrainer::DealHand()
+void Trainer::DealHand()
 {
-    m_lastGrpLbl = "Last Group ";
-    Changed(Output::LastGrpLbl);
+    m_lastGroupCaption = "Last Group ";
+    Changed(Output::LastGroupCaption);
 
     if (!m_anyHandCanPass) {
         if (m_view)
@@ -108,66 +108,66 @@ void TTrainer::DealHand()
 
     // The first draw that passes is kept, so every passing ordered hand is
     // equally likely.
-    TPlayingCard first;
-    TPlayingCard second;
+    PlayingCard first;
+    PlayingCard second;
     do {
         DealRandom(first);
         DealRandom(second);
     } while (!DiffersFrom(first, second) || !PassesFilters(first, second));
 
-    FFirstCard = first;
-    FSecondCard = second;
+    m_firstCard = first;
+    m_secondCard = second;
     if (m_view)
         m_view->HandDealt();
 }
 
-void TTrainer::SetDisableZero(bool state)
+void Trainer::SetDiscardGroupZero(bool state)
 {
-    FDisableZero = state;
+    m_discardGroupZero = state;
     UpdateFeasibility();
-    m_zeroButtonEnabled = !state;
-    Changed(Output::ZeroButton);
+    m_zeroAnswerAllowed = !state;
+    Changed(Output::ZeroAnswerAllowed);
     if (state)
         DealHand();
 }
 
-void TTrainer::SetPairsOnly(bool state)
+void Trainer::SetPairsOnly(bool state)
 {
-    FPairsOnly = state;
+    m_pairsOnly = state;
     UpdateFeasibility();
 }
 
-void TTrainer::SetSuitedOnly(bool state)
+void Trainer::SetSuitedOnly(bool state)
 {
-    FSuitedOnly = state;
+    m_suitedOnly = state;
     UpdateFeasibility();
 }
 
-void TTrainer::SetForceCard(int index)
+void Trainer::SetForcedRank(ForcedRank rank)
 {
-    if (index < 0 || index >= kForceCardItems)
+    if (int(rank) < 0 || int(rank) >= ForcedRankCount)
         return;
-    FCardPacks = 0;
-    FForceCard = index;
+    m_cardPack = CardPack::None;
+    m_forcedRank = rank;
     UpdateFeasibility();
-    if (index > 0 && !FitsForceCard(FFirstCard, FSecondCard))
+    if (rank != ForcedRank::None && !FitsForcedRank(m_firstCard, m_secondCard))
         DealHand();
 }
 
-void TTrainer::SetCardPacks(int index)
+void Trainer::SetCardPack(CardPack pack)
 {
-    if (index < 0 || index >= kCardPacksItems)
+    if (int(pack) < 0 || int(pack) >= CardPackCount)
         return;
-    FForceCard = 0;
-    FCardPacks = index;
+    m_forcedRank = ForcedRank::None;
+    m_cardPack = pack;
     UpdateFeasibility();
-    if (index > 0 && !FitsCardPacks(FFirstCard, FSecondCard))
+    if (pack != CardPack::None && !FitsCardPack(m_firstCard, m_secondCard))
         DealHand();
 }
 
 // --- The drill -------------------------------------------------------------
 
-std::string TTrainer::SuccessText(int right, int wrong)
+std::string Trainer::SuccessText(int right, int wrong)
 {
     const double total = double(right) + double(wrong);
     const double percent = total > 0 ? 100.0 * right / total : 0.0;
@@ -182,33 +182,33 @@ std::string TTrainer::SuccessText(int right, int wrong)
     return text;
 }
 
-void TTrainer::SubmitAnswer(int answer)
+void Trainer::SubmitAnswer(int answer)
 {
-    m_tutorLabelVisible = false;
-    Changed(Output::TutorLabel);
+    m_hintVisible = false;
+    Changed(Output::Hint);
 
-    const int group = HandGroup(FFirstCard, FSecondCard);
+    const int group = HandGroup(m_firstCard, m_secondCard);
     if (answer == group) {
-        ++FRight;
-        m_groupLabelColor = clGreen;
-        Changed(Output::GroupLabel);
+        ++m_right;
+        m_verdictColor = clGreen;
+        Changed(Output::Verdict);
     } else {
-        ++FWrong;
-        m_groupLabelColor = clRed;
-        Changed(Output::GroupLabel);
+        ++m_wrong;
+        m_verdictColor = clRed;
+        Changed(Output::Verdict);
         RecordError();
         m_errors[0][2] = std::to_string(answer);
         m_errors[0][1] = std::to_string(group);
-        Changed(Output::StringGrid1);
+        Changed(Output::ErrorRows);
     }
 
-    m_rightAnswers = std::to_string(FRight);
-    Changed(Output::RightAnswers);
-    m_wrongAnswers = std::to_string(FWrong);
-    Changed(Output::WrongAnswers);
-    m_successLabel = SuccessText(FRight, FWrong);
-    Changed(Output::SuccessLabel);
-    SetGroupLabel(std::to_string(group), m_groupLabelColor);
+    m_rightCountText = std::to_string(m_right);
+    Changed(Output::RightCount);
+    m_wrongCountText = std::to_string(m_wrong);
+    Changed(Output::WrongCount);
+    m_successRateText = SuccessText(m_right, m_wrong);
+    Changed(Output::SuccessRate);
+    SetVerdict(std::to_string(group), m_verdictColor);
 
     // Let the window paint the verdict before the cards change. Input already
     // queued runs here too: an answer scored against this same hand deals a
@@ -221,47 +221,44 @@ void TTrainer::SubmitAnswer(int answer)
     DealHand();
 }
 
-void TTrainer::KeypadAnswer(int key)
+void Trainer::KeypadAnswer(int digit)
 {
-    constexpr int kNumpad0 = 96;
-    constexpr int kNumpad8 = 104;
-    if (key < kNumpad0 || key > kNumpad8)
+    if (digit < 0 || digit > 8)
         return;
-    const int digit = key - kNumpad0;
-    if (digit == 0 && FDisableZero)
+    if (digit == 0 && m_discardGroupZero)
         return;
     SubmitAnswer(digit);
 }
 
-void TTrainer::RevealGroup()
+void Trainer::RevealGroup()
 {
-    SetGroupLabel(std::to_string(HandGroup(FFirstCard, FSecondCard)), clBlack);
-    m_lastGrpLbl = "This Group ";
-    Changed(Output::LastGrpLbl);
+    SetVerdict(std::to_string(HandGroup(m_firstCard, m_secondCard)), clBlack);
+    m_lastGroupCaption = "This Group ";
+    Changed(Output::LastGroupCaption);
 }
 
-void TTrainer::ResetScore()
+void Trainer::ResetScore()
 {
-    FRight = 0;
-    FWrong = 0;
-    m_rightAnswers = std::to_string(FRight);
-    Changed(Output::RightAnswers);
-    m_wrongAnswers = std::to_string(FWrong);
-    Changed(Output::WrongAnswers);
-    m_successLabel = kSuccessAfterReset;
-    Changed(Output::SuccessLabel);
-    m_groupLabelColor = clBlack;
-    Changed(Output::GroupLabel);
+    m_right = 0;
+    m_wrong = 0;
+    m_rightCountText = std::to_string(m_right);
+    Changed(Output::RightCount);
+    m_wrongCountText = std::to_string(m_wrong);
+    Changed(Output::WrongCount);
+    m_successRateText = kSuccessAfterReset;
+    Changed(Output::SuccessRate);
+    m_verdictColor = clBlack;
+    Changed(Output::Verdict);
     m_errors = {};
-    Changed(Output::StringGrid1);
+    Changed(Output::ErrorRows);
 }
 
-void TTrainer::RecordError()
+void Trainer::RecordError()
 {
-    for (int row = ErrorRows - 1; row > 0; --row)
+    for (int row = ErrorRowCount - 1; row > 0; --row)
         m_errors[row] = m_errors[row - 1];
-    m_errors[0][0] = HandText(FFirstCard, FSecondCard);
-    Changed(Output::StringGrid1);
+    m_errors[0][0] = HandText(m_firstCard, m_secondCard);
+    Changed(Output::ErrorRows);
 }
 
 } // namespace tarvik

@@ -14,14 +14,14 @@ namespace tarvik {
 class TrainerView {
 public:
     enum class Output {
-        GroupLabel,   // text and colour, shown by GroupLabel and ShrinkLG alike
-        LastGrpLbl,
-        RightAnswers,
-        WrongAnswers,
-        SuccessLabel,
-        TutorLabel,
-        ZeroButton,
-        StringGrid1,
+        Verdict,           // the true group after an answer or a look-up, and its colour
+        LastGroupCaption,  // "Last Group " or "This Group " over the verdict
+        RightCount,
+        WrongCount,
+        SuccessRate,
+        Hint,              // the how-to hint, shown until the first answer
+        ZeroAnswerAllowed, // whether answer 0 can be given
+        ErrorRows,
     };
 
     virtual ~TrainerView() = default;
@@ -34,61 +34,79 @@ public:
     virtual void ProcessMessages() = 0;
 };
 
-// One row of the error table: the hand, its group ("Sol") and the answer ("Err").
+// One row of the error table: the hand, its group and the answer given.
 using ErrorRow = std::array<std::string, 3>;
-inline constexpr int ErrorRows = 9;
+inline constexpr int ErrorRowCount = 9;
+
+// "Force Card": deal only hands that hold this rank. The values are the card
+// values, so a rank filter compares directly with PlayingCard::value.
+enum class ForcedRank : int {
+    None = 0, Ace, Two, Three, Four, Five, Six, Seven, Eight, Nine, Ten, Jack, Queen, King,
+};
+inline constexpr int ForcedRankCount = 14;
+
+// "Card Packs": deal only hands from one pack of ranks.
+enum class CardPack : int {
+    None = 0,
+    AcesAndKings,   // at least one Ace or King
+    QueensAndJacks, // at least one Queen or Jack
+    PictureCards,   // at least one Ace, King, Queen or Jack
+    NumberCards,    // both cards 2 to 10
+};
+inline constexpr int CardPackCount = 5;
 
 // The drill without a window: the hand on the table, the filters, the score,
-// the error table and every output, each named after the control showing it.
-class TTrainer {
+// the error table and every output the window shows.
+class Trainer {
 public:
-    explicit TTrainer(TrainerView *view = nullptr);
+    explicit Trainer(TrainerView *view = nullptr);
 
     void SetView(TrainerView *view) { m_view = view; }
 
     // Dealing and filters.
     void DealHand();
-    bool PassesFilters(const TPlayingCard &first, const TPlayingCard &second) const;
+    bool PassesFilters(const PlayingCard &first, const PlayingCard &second) const;
     // Whether at least one hand of two different cards passes the filters.
     bool AnyHandCanPass() const { return m_anyHandCanPass; }
-    void SetDisableZero(bool state);
+    void SetDiscardGroupZero(bool state);
     void SetPairsOnly(bool state);
     void SetSuitedOnly(bool state);
-    void SetForceCard(int index);
-    void SetCardPacks(int index);
+    // Choosing one of the two rank filters clears the other.
+    void SetForcedRank(ForcedRank rank);
+    void SetCardPack(CardPack pack);
 
     // The drill.
     void SubmitAnswer(int answer);
-    void KeypadAnswer(int key);
+    // A digit typed on the keypad: 0 to 8 answer, except 0 while group 0 is
+    // discarded; anything else does nothing.
+    void KeypadAnswer(int digit);
     void RevealGroup();
     void ResetScore();
     void RecordError();
 
-    const TPlayingCard &FirstCard() const { return FFirstCard; }
-    const TPlayingCard &SecondCard() const { return FSecondCard; }
+    const PlayingCard &FirstCard() const { return m_firstCard; }
+    const PlayingCard &SecondCard() const { return m_secondCard; }
 
-    bool DisableZero() const { return FDisableZero; }
-    bool PairsOnly() const { return FPairsOnly; }
-    bool SuitedOnly() const { return FSuitedOnly; }
-    int ForceCard() const { return FForceCard; }
-    int CardPacks() const { return FCardPacks; }
+    bool DiscardsGroupZero() const { return m_discardGroupZero; }
+    bool PairsOnly() const { return m_pairsOnly; }
+    bool SuitedOnly() const { return m_suitedOnly; }
+    ForcedRank ForcedRankFilter() const { return m_forcedRank; }
+    CardPack CardPackFilter() const { return m_cardPack; }
 
-    int Right() const { return FRight; }
-    int Wrong() const { return FWrong; }
+    int RightCount() const { return m_right; }
+    int WrongCount() const { return m_wrong; }
 
     // Outputs.
-    const std::string &GroupLabelText() const { return m_groupLabelText; }
-    TColor GroupLabelColor() const { return m_groupLabelColor; }
-    const std::string &ShrinkLGText() const { return m_groupLabelText; }
-    TColor ShrinkLGColor() const { return m_groupLabelColor; }
-    const std::string &LastGrpLbl() const { return m_lastGrpLbl; }
-    const std::string &RightAnswers() const { return m_rightAnswers; }
-    const std::string &WrongAnswers() const { return m_wrongAnswers; }
-    const std::string &SuccessLabel() const { return m_successLabel; }
-    bool TutorLabelVisible() const { return m_tutorLabelVisible; }
-    bool ZeroButtonEnabled() const { return m_zeroButtonEnabled; }
+    const std::string &VerdictText() const { return m_verdictText; }
+    ColorValue VerdictColor() const { return m_verdictColor; }
+    const std::string &LastGroupCaption() const { return m_lastGroupCaption; }
+    const std::string &RightCountText() const { return m_rightCountText; }
+    const std::string &WrongCountText() const { return m_wrongCountText; }
+    const std::string &SuccessRateText() const { return m_successRateText; }
+    bool HintVisible() const { return m_hintVisible; }
+    bool ZeroAnswerAllowed() const { return m_zeroAnswerAllowed; }
     // Rows 1 to 9 of the error table, index 0 being row 1 (the newest).
-    const std::array<ErrorRow, ErrorRows> &StringGrid1() const { return m_errors; }
+    const std::array<ErrorRow, ErrorRowCount> &Errors() const { return m_errors; }
 
     // The success text for a score: the rounded percentage and " %".
     static std::string SuccessText(int right, int wrong);
@@ -97,35 +115,35 @@ private:
     using Output = TrainerView::Output;
 
     void Changed(Output output);
-    void SetGroupLabel(std::string text, TColor color);
+    void SetVerdict(std::string text, ColorValue color);
     void UpdateFeasibility();
-    bool FitsForceCard(const TPlayingCard &first, const TPlayingCard &second) const;
-    bool FitsCardPacks(const TPlayingCard &first, const TPlayingCard &second) const;
+    bool FitsForcedRank(const PlayingCard &first, const PlayingCard &second) const;
+    bool FitsCardPack(const PlayingCard &first, const PlayingCard &second) const;
 
     TrainerView *m_view;
 
-    TPlayingCard FFirstCard;
-    TPlayingCard FSecondCard{2, Clubs};
+    PlayingCard m_firstCard;
+    PlayingCard m_secondCard{2, Clubs};
 
-    bool FDisableZero = false;
-    bool FPairsOnly = true;
-    bool FSuitedOnly = false;
-    int FForceCard = 0;
-    int FCardPacks = 0;
+    bool m_discardGroupZero = false;
+    bool m_pairsOnly = true;
+    bool m_suitedOnly = false;
+    ForcedRank m_forcedRank = ForcedRank::None;
+    CardPack m_cardPack = CardPack::None;
     bool m_anyHandCanPass = true;
 
-    int FRight = 0;
-    int FWrong = 0;
+    int m_right = 0;
+    int m_wrong = 0;
 
-    std::string m_groupLabelText;
-    TColor m_groupLabelColor = clWindowText;
-    std::string m_lastGrpLbl = "Last Group";
-    std::string m_rightAnswers = "0";
-    std::string m_wrongAnswers = "0";
-    std::string m_successLabel = "0%";
-    bool m_tutorLabelVisible = true;
-    bool m_zeroButtonEnabled = true;
-    std::array<ErrorRow, ErrorRows> m_errors{};
+    std::string m_verdictText;
+    ColorValue m_verdictColor = clWindowText;
+    std::string m_lastGroupCaption = "Last Group";
+    std::string m_rightCountText = "0";
+    std::string m_wrongCountText = "0";
+    std::string m_successRateText = "0%";
+    bool m_hintVisible = true;
+    bool m_zeroAnswerAllowed = true;
+    std::array<ErrorRow, ErrorRowCount> m_errors{};
 };
 
 } // namespace tarvik

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/UCardComponentV2.h"
+#include "cards/CardWidget.h"
 #include "support/ScriptedRandom.h"
 #include "trainer/Random.h"
 
@@ -77,7 +77,7 @@ inline QImage Rgb(const QImage &image)
 // The part of `screen` under a 71 x 96 card whose top-left is `at`.
 inline QImage CardArea(const QImage &screen, QPoint at)
 {
-    return screen.copy(QRect(at, QSize(TCard::CardWidth, TCard::CardHeight)));
+    return screen.copy(QRect(at, QSize(CardWidget::CardWidth, CardWidget::CardHeight)));
 }
 
 // Whether every pixel of `image` is `colour`.

@@ -1,4 +1,4 @@
-// The 64 card pictures compiled into tarvik_ui: every name is there, each is a
+// The 64 card pictures compiled into tarvik_cards: every name is there, each is a
 // 71 x 96 palette bitmap of the right depth, and the art tells the cards apart.
 #include <QFile>
 #include <QImage>

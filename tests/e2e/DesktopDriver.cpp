@@ -73,10 +73,10 @@ XServer::XServer()
     if (pipe(pipeEnds) != 0)
         Fail(QStringLiteral("pipe: %1").arg(errno));
     const pid_t parent = getpid();
-    FPid = fork();
-    if (FPid < 0)
+    m_pid = fork();
+    if (m_pid < 0)
         Fail(QStringLiteral("fork: %1").arg(errno));
-    if (FPid == 0) {
+    if (m_pid == 0) {
         // Ends with whoever started it, even one that crashed.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent)
@@ -107,25 +107,25 @@ XServer::XServer()
     }
     close(pipeEnds[0]);
     if (number.find('\n') == std::string::npos) {
-        kill(FPid, SIGTERM);
-        waitpid(FPid, nullptr, 0);
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
         Fail(QStringLiteral("Xvfb did not start (is it installed?)"));
     }
-    FDisplay = QLatin1Char(':') + QString::fromStdString(number).trimmed();
-    qputenv("DISPLAY", FDisplay.toLocal8Bit());
+    m_display = QLatin1Char(':') + QString::fromStdString(number).trimmed();
+    qputenv("DISPLAY", m_display.toLocal8Bit());
 }
 
 XServer::~XServer()
 {
-    kill(FPid, SIGTERM);
-    waitpid(FPid, nullptr, 0);
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
 }
 
 DesktopSession::DesktopSession()
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", FRuntimeDir.path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", m_runtimeDir.path().toLocal8Bit());
 }
 
 bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
@@ -212,38 +212,38 @@ Program::Program(const QString &path, const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), FRuntimeDir.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
     // A sanitized build reports leaks at exit; these few live in system
     // libraries, not in the program.
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
                            QStringLiteral("suppressions=" TARVIK_LSAN_SUPPRESSIONS ":print_suppressions=0"));
-    FProcess.setProcessEnvironment(environment);
+    m_process.setProcessEnvironment(environment);
     const pid_t parent = getpid();
-    FProcess.setChildProcessModifier([parent] {
+    m_process.setChildProcessModifier([parent] {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(1);
     });
-    FProcess.setStandardOutputFile(QProcess::nullDevice());
-    QObject::connect(&FProcess, &QProcess::readyReadStandardError,
-                     [this] { FErrors += FProcess.readAllStandardError(); });
-    FProcess.start(path, arguments);
-    if (!FProcess.waitForStarted(20'000))
-        Fail(QStringLiteral("%1 did not start: %2").arg(path, FProcess.errorString()));
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(&m_process, &QProcess::readyReadStandardError,
+                     [this] { m_errors += m_process.readAllStandardError(); });
+    m_process.start(path, arguments);
+    if (!m_process.waitForStarted(20'000))
+        Fail(QStringLiteral("%1 did not start: %2").arg(path, m_process.errorString()));
 }
 
 Program::~Program()
 {
-    if (FProcess.state() != QProcess::NotRunning) {
-        FProcess.kill();
-        FProcess.waitForFinished(20'000);
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(20'000);
     }
 }
 
 bool Program::Running() const
 {
-    return FProcess.state() != QProcess::NotRunning;
+    return m_process.state() != QProcess::NotRunning;
 }
 
 bool Program::WaitForExit(std::chrono::milliseconds limit)
@@ -253,8 +253,8 @@ bool Program::WaitForExit(std::chrono::milliseconds limit)
 
 QString Program::Diagnostics()
 {
-    FErrors += FProcess.readAllStandardError();
-    return QString::fromLocal8Bit(FErrors);
+    m_errors += m_process.readAllStandardError();
+    return QString::fromLocal8Bit(m_errors);
 }
 
 } // namespace tarvik::e2e

@@ -33,11 +33,11 @@ public:
     XServer &operator=(const XServer &) = delete;
 
     // ":N", also put into the environment as DISPLAY.
-    QString Display() const { return FDisplay; }
+    QString Display() const { return m_display; }
 
 private:
-    pid_t FPid = -1;
-    QString FDisplay;
+    pid_t m_pid = -1;
+    QString m_display;
 };
 
 // Runs condition until it holds or limit has passed, keeping this process's
@@ -50,8 +50,8 @@ public:
     DesktopSession();
 
 private:
-    XServer FServer;
-    QTemporaryDir FRuntimeDir;
+    XServer m_server;
+    QTemporaryDir m_runtimeDir;
 };
 
 bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit = 30s);
@@ -96,15 +96,15 @@ public:
     bool Running() const;
     // Waits, bounded, for the program to end of itself.
     bool WaitForExit(std::chrono::milliseconds limit = 30s);
-    int ExitCode() const { return FProcess.exitCode(); }
-    QProcess::ExitStatus ExitStatus() const { return FProcess.exitStatus(); }
+    int ExitCode() const { return m_process.exitCode(); }
+    QProcess::ExitStatus ExitStatus() const { return m_process.exitStatus(); }
     // What the program wrote to its standard error so far.
     QString Diagnostics();
 
 private:
-    QTemporaryDir FRuntimeDir;
-    QProcess FProcess;
-    QByteArray FErrors;
+    QTemporaryDir m_runtimeDir;
+    QProcess m_process;
+    QByteArray m_errors;
 };
 
 } // namespace tarvik::e2e

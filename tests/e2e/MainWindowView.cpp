@@ -71,8 +71,8 @@ std::optional<MainWindowView> MainWindowView::Find()
             const QImage row = shot.copy(0, top, width, 1);
             if (ShareLike(row, background, QRect(0, 0, width, 1)) >= 0.95) {
                 MainWindowView view;
-                view.FWindow = window;
-                view.FClient = window.geometry.adjusted(0, top, 0, 0);
+                view.m_window = window;
+                view.m_client = window.geometry.adjusted(0, top, 0, 0);
                 return view;
             }
         }
@@ -103,12 +103,12 @@ std::optional<MainWindowView> MainWindowView::WaitForClientSize(QSize size, QSiz
 
 QImage MainWindowView::Shot() const
 {
-    return GrabScreen(FClient);
+    return GrabScreen(m_client);
 }
 
 void MainWindowView::ChooseForcedCard(ForcedCard from, ForcedCard to) const
 {
-    Focus(FWindow);
+    Focus(m_window);
     const qsizetype windowsBefore = VisibleWindows(ProgramClass).size();
     ClickAt(place::ForceCard);
     // Keys typed before the drop-down is up would go to the closed list.

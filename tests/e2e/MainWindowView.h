@@ -56,24 +56,24 @@ public:
     // The background picture that fills the client area.
     static const QImage &Background();
 
-    const XWindow &Window() const { return FWindow; }
+    const XWindow &Window() const { return m_window; }
     // The client area on the screen.
-    QRect Client() const { return FClient; }
+    QRect Client() const { return m_client; }
     // What the client area shows now.
     QImage Shot() const;
     // What the client area shows once two looks in a row agree.
     QImage SettledShot() const;
 
-    QPoint OnScreen(QPoint inClient) const { return FClient.topLeft() + inClient; }
+    QPoint OnScreen(QPoint inClient) const { return m_client.topLeft() + inClient; }
     void ClickAt(QPoint inClient) const { Click(OnScreen(inClient)); }
-    void PressKeys(const QStringList &keys) const { e2e::PressKeys(FWindow, keys); }
+    void PressKeys(const QStringList &keys) const { e2e::PressKeys(m_window, keys); }
     // Chooses an item of the "Force Card" list with the mouse and the keys of
     // its drop-down, the list showing item from before.
     void ChooseForcedCard(ForcedCard from, ForcedCard to) const;
 
 private:
-    XWindow FWindow;
-    QRect FClient;
+    XWindow m_window;
+    QRect m_client;
 };
 
 // The colour the core gives the group label for a right and a wrong answer.

@@ -41,14 +41,14 @@ protected:
     // answers 404.
     ScriptedHttpServer &StartServer()
     {
-        FServer = std::make_unique<ScriptedHttpServer>(quint16{TARVIK_E2E_PORT});
-        return *FServer;
+        m_server = std::make_unique<ScriptedHttpServer>(quint16{TARVIK_E2E_PORT});
+        return *m_server;
     }
 
     Program &StartProgram()
     {
-        FProgram = std::make_unique<Program>(QStringLiteral(TARVIK_E2E_PROGRAM));
-        return *FProgram;
+        m_program = std::make_unique<Program>(QStringLiteral(TARVIK_E2E_PROGRAM));
+        return *m_program;
     }
 
     // The main window with the first hand dealt and nothing else on the screen.
@@ -67,13 +67,13 @@ protected:
 
     void TearDown() override
     {
-        FProgram.reset();
+        m_program.reset();
         EXPECT_EQ(ChildProcesses(), QStringList()) << "processes left behind";
     }
 
     // The program goes first: it is killed if a case left it running.
-    std::unique_ptr<ScriptedHttpServer> FServer;
-    std::unique_ptr<Program> FProgram;
+    std::unique_ptr<ScriptedHttpServer> m_server;
+    std::unique_ptr<Program> m_program;
 };
 
 // How start-up goes with each answer of the version check.
@@ -126,9 +126,9 @@ TEST_P(StartUp, ShowsTheMainWindowWithTheFirstHandAfterAnyMessage)
     EXPECT_GT(CardInk(shot, place::FirstCard), 0.03) << "no card on the first bed";
     EXPECT_GT(CardInk(shot, place::SecondCard), 0.03) << "no card on the second bed";
 
-    if (FServer) {
-        ASSERT_EQ(FServer->Requests().size(), 1);
-        EXPECT_TRUE(FServer->Requests().front().startsWith(QByteArray("HEAD ") + OldVersionPage + " HTTP/1.0\r\n"));
+    if (m_server) {
+        ASSERT_EQ(m_server->Requests().size(), 1);
+        EXPECT_TRUE(m_server->Requests().front().startsWith(QByteArray("HEAD ") + OldVersionPage + " HTTP/1.0\r\n"));
     }
     EXPECT_TRUE(program.Running());
 }
@@ -197,9 +197,9 @@ TEST_F(Desktop, HelpOpensTheOddsTableAndFileExitEndsTheProgram)
     EXPECT_TRUE(WaitUntil(oddsTable)) << "windows: " << Describe(VisibleWindows(ProgramClass));
 
     view.PressKeys({QStringLiteral("alt+f"), QStringLiteral("x")});
-    ASSERT_TRUE(FProgram->WaitForExit()) << "the program is still running";
-    EXPECT_EQ(FProgram->ExitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(FProgram->ExitCode(), 0) << FProgram->Diagnostics().toStdString();
+    ASSERT_TRUE(m_program->WaitForExit()) << "the program is still running";
+    EXPECT_EQ(m_program->ExitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program->ExitCode(), 0) << m_program->Diagnostics().toStdString();
 }
 
 } // namespace

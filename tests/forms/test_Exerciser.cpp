@@ -8,16 +8,16 @@
 //
 // A failure names the seed and the event number, so a run can be repeated.
 #include "FormTestSupport.h"
-#include "cards/UCardComponentV2.h"
-#include "forms/About.h"
+#include "cards/CardWidget.h"
+#include "forms/AboutWindow.h"
+#include "forms/MainWindow.h"
+#include "forms/OddsTableWindow.h"
 #include "forms/StartUp.h"
-#include "forms/Table.h"
-#include "forms/U_Cards2.h"
 #include "platform/Colors.h"
-#include "platform/TBitBtn.h"
-#include "platform/TEmiStringGrid.h"
-#include "platform/TImage.h"
-#include "platform/TPCheck.h"
+#include "platform/PictureButton.h"
+#include "platform/PictureCheckBox.h"
+#include "platform/PictureView.h"
+#include "platform/StringGrid.h"
 #include "trainer/GroupTable.h"
 
 #include <QAbstractItemView>
@@ -98,17 +98,17 @@ struct Filters {
     int cardPacks = 0;
 };
 
-bool IsNumberCard(const TPlayingCard &card)
+bool IsNumberCard(const PlayingCard &card)
 {
-    return card.Value >= 2 && card.Value <= 10;
+    return card.value >= 2 && card.value <= 10;
 }
 
-bool HasValue(const TPlayingCard &a, const TPlayingCard &b, int value)
+bool HasValue(const PlayingCard &a, const PlayingCard &b, int value)
 {
-    return a.Value == value || b.Value == value;
+    return a.value == value || b.value == value;
 }
 
-bool FitsPack(int pack, const TPlayingCard &a, const TPlayingCard &b)
+bool FitsPack(int pack, const PlayingCard &a, const PlayingCard &b)
 {
     switch (pack) {
     case 1:
@@ -125,24 +125,24 @@ bool FitsPack(int pack, const TPlayingCard &a, const TPlayingCard &b)
 }
 
 // The harness's own reading of the filters, kept apart from the trainer's.
-bool Passes(const Filters &f, const TPlayingCard &a, const TPlayingCard &b)
+bool Passes(const Filters &f, const PlayingCard &a, const PlayingCard &b)
 {
     if (f.disableZero && HandGroup(a, b) == 0)
         return false;
-    if (f.suitedOnly && a.Suit != b.Suit)
+    if (f.suitedOnly && a.suit != b.suit)
         return false;
-    if (f.pairsOnly && a.Value != b.Value)
+    if (f.pairsOnly && a.value != b.value)
         return false;
     if (f.forceCard > 0 && !HasValue(a, b, f.forceCard))
         return false;
     return FitsPack(f.cardPacks, a, b);
 }
 
-std::string Notation(const TPlayingCard &a, const TPlayingCard &b)
+std::string Notation(const PlayingCard &a, const PlayingCard &b)
 {
     static constexpr char kRanks[] = "?A23456789TJQK";
-    std::string text{kRanks[a.Value], kRanks[b.Value]};
-    if (a.Suit == b.Suit)
+    std::string text{kRanks[a.value], kRanks[b.value]};
+    if (a.suit == b.suit)
         text += 's';
     return text;
 }
@@ -160,10 +160,10 @@ std::string ExpectedSuccess(int right, int wrong)
     return std::to_string(quotient) + " %";
 }
 
-std::string CardName(const TPlayingCard &card)
+std::string CardName(const PlayingCard &card)
 {
     static constexpr char kSuits[] = "SDCH";
-    return std::to_string(card.Value) + kSuits[card.Suit];
+    return std::to_string(card.value) + kSuits[card.suit];
 }
 
 // What the drill must look like, worked out from the events alone.
@@ -178,7 +178,7 @@ struct Model {
     bool compact = false;
     bool expandedOnce = false;
     std::string groupText;
-    TColor groupColor = clWindowText;
+    ColorValue groupColor = clWindowText;
     std::string lastGroup = "Last Group ";
     bool tutorVisible = true;
 
@@ -201,19 +201,19 @@ struct Effect {
 
 class Exerciser {
 public:
-    Exerciser(unsigned long long seed, TApplicationForms &forms, ScriptedRandom &draws, UrlTrap &urls,
+    Exerciser(unsigned long long seed, ApplicationWindows &forms, ScriptedRandom &draws, UrlTrap &urls,
               MessageBoxWatcher &boxes)
         : m_seed(seed)
         , m_rng(seed)
         , m_forms(forms)
-        , m_form(*forms.Form1)
+        , m_form(*forms.mainWindow)
         , m_draws(draws)
         , m_urls(urls)
         , m_boxes(boxes)
         , m_trace(!qEnvironmentVariableIsEmpty("TARVIK_EXERCISE_TRACE"))
     {
-        m_answerButtons = {m_form.ZeroButton, m_form.Button2, m_form.Button3, m_form.Button4, m_form.Button5,
-                           m_form.Button6,    m_form.Button7, m_form.Button8, m_form.Button9};
+        m_answerButtons = {m_form.Ui().answerButtons[0], m_form.Ui().answerButtons[1], m_form.Ui().answerButtons[2], m_form.Ui().answerButtons[3], m_form.Ui().answerButtons[4],
+                           m_form.Ui().answerButtons[5],    m_form.Ui().answerButtons[6], m_form.Ui().answerButtons[7], m_form.Ui().answerButtons[8]};
     }
 
     // Runs the events; returns an empty string, or what broke and where.
@@ -224,8 +224,8 @@ public:
         const auto start = std::chrono::steady_clock::now();
         for (long long n = 1; n <= events; ++n) {
             m_event.clear();
-            const TPlayingCard first = m_form.Trainer().FirstCard();
-            const TPlayingCard second = m_form.Trainer().SecondCard();
+            const PlayingCard first = m_form.Core().FirstCard();
+            const PlayingCard second = m_form.Core().SecondCard();
             const long long drawsBefore = m_draws.draws;
             m_failure.clear();
 
@@ -369,34 +369,34 @@ private:
     Effect ClickCheckGroup()
     {
         Note("click Button10");
-        if (!Reachable(m_form.Button10))
+        if (!Reachable(m_form.Ui().checkGroupButton))
             return {};
         Touch();
-        QTest::mouseClick(m_form.Button10, Qt::LeftButton, {}, Inside(m_form.Button10));
+        QTest::mouseClick(m_form.Ui().checkGroupButton, Qt::LeftButton, {}, Inside(m_form.Ui().checkGroupButton));
         return {Effect::Reveal};
     }
 
     Effect ClickReset()
     {
         Note("click ResetButton");
-        if (!Reachable(m_form.ResetButton))
+        if (!Reachable(m_form.Ui().resetButton))
             return {};
         Touch();
-        QTest::mouseClick(m_form.ResetButton, Qt::LeftButton, {}, Inside(m_form.ResetButton));
+        QTest::mouseClick(m_form.Ui().resetButton, Qt::LeftButton, {}, Inside(m_form.Ui().resetButton));
         return {Effect::Reset};
     }
 
-    TPCheck *PickCheckBox()
+    PictureCheckBox *PickCheckBox()
     {
-        TPCheck *boxes[] = {m_form.DisableZero, m_form.PairsOnly, m_form.SuitedOnly};
+        PictureCheckBox *boxes[] = {m_form.Ui().discardZeroCheck, m_form.Ui().pairsOnlyCheck, m_form.Ui().suitedOnlyCheck};
         return boxes[Pick(3)];
     }
 
-    Effect CheckBoxEffect(TPCheck *box, bool state)
+    Effect CheckBoxEffect(PictureCheckBox *box, bool state)
     {
-        if (box == m_form.DisableZero)
+        if (box == m_form.Ui().discardZeroCheck)
             return {Effect::DisableZeroSet, state};
-        if (box == m_form.PairsOnly)
+        if (box == m_form.Ui().pairsOnlyCheck)
             return {Effect::PairsSet, state};
         return {Effect::SuitedSet, state};
     }
@@ -405,7 +405,7 @@ private:
     // away from it, nothing.
     Effect ClickCheckBox()
     {
-        TPCheck *box = PickCheckBox();
+        PictureCheckBox *box = PickCheckBox();
         const bool releaseOutside = Chance(15);
         Note(std::string(releaseOutside ? "press and leave " : "click ") + Name(box));
         if (!Reachable(box))
@@ -426,7 +426,7 @@ private:
     // Enter on a focused box: a click without turning it over.
     Effect EnterOnCheckBox()
     {
-        TPCheck *box = PickCheckBox();
+        PictureCheckBox *box = PickCheckBox();
         Note("Return on " + Name(box));
         Touch();
         box->setFocus(Qt::TabFocusReason);
@@ -437,7 +437,7 @@ private:
 
     Effect ListEffect(QComboBox *list, int index)
     {
-        return {list == m_form.ForceCard ? Effect::ForceChoice : Effect::PacksChoice, index};
+        return {list == m_form.Ui().forceCardList ? Effect::ForceChoice : Effect::PacksChoice, index};
     }
 
     // Picks an item in an open popup with the mouse; the list reports that as
@@ -461,7 +461,7 @@ private:
 
     Effect ChooseByMouse()
     {
-        QComboBox *list = Chance(50) ? m_form.ForceCard : m_form.CardPacks;
+        QComboBox *list = Chance(50) ? m_form.Ui().forceCardList : m_form.Ui().cardPacksList;
         Note("open " + Name(list));
         if (!Reachable(list))
             return {};
@@ -477,7 +477,7 @@ private:
     // Up or Down in the closed list: a choice only when the item moves.
     Effect ChooseByKeyboard()
     {
-        QComboBox *list = Chance(50) ? m_form.ForceCard : m_form.CardPacks;
+        QComboBox *list = Chance(50) ? m_form.Ui().forceCardList : m_form.Ui().cardPacksList;
         const bool down = Chance(50);
         Note(std::string(down ? "Down" : "Up") + " on " + Name(list));
         Touch();
@@ -492,7 +492,7 @@ private:
 
     Effect ClickOrDragGrid()
     {
-        TEmiStringGrid *grid = m_form.StringGrid1;
+        StringGrid *grid = m_form.Ui().errorTable;
         Note("drag over StringGrid1");
         if (!Reachable(grid))
             return {};
@@ -509,7 +509,7 @@ private:
 
     Effect ClickBitButton()
     {
-        TBitBtn *button = m_model.compact ? m_form.ExpandBtn : m_form.ShrinkBtn;
+        PictureButton *button = m_model.compact ? m_form.Ui().expandButton : m_form.Ui().shrinkButton;
         Note("click " + Name(button));
         if (!Reachable(button)) {
             m_failure = Name(button) + " cannot be reached in this mode";
@@ -522,7 +522,7 @@ private:
 
     Effect OddsTable()
     {
-        TTableForm &table = *m_forms.TableForm;
+        OddsTableWindow &table = *m_forms.oddsTableWindow;
         if (table.isVisible() && Chance(50)) {
             Note("close the Odds Table");
             table.close();
@@ -532,7 +532,7 @@ private:
         }
         Note("Help, Odds Table");
         Touch();
-        m_form.OddsTable1->trigger();
+        m_form.Ui().oddsTableAction->trigger();
         if (!table.isVisible())
             m_failure = "\"Odds Table\" did not show its window";
         return {};
@@ -540,7 +540,7 @@ private:
 
     Effect About()
     {
-        TAboutForm &about = *m_forms.AboutForm;
+        AboutWindow &about = *m_forms.aboutWindow;
         const bool byClick = Chance(70);
         Note(std::string("Help, About, closed by ") + (byClick ? "a click at 10,10" : "its close handler"));
         bool ran = false;
@@ -549,16 +549,16 @@ private:
             if (QApplication::activeModalWidget() != &about)
                 m_failure = "the About window is not modal while open";
             if (byClick)
-                QTest::mouseClick(about.Image1, Qt::LeftButton, {}, QPoint(10, 10));
+                QTest::mouseClick(about.Ui().picture, Qt::LeftButton, {}, QPoint(10, 10));
             else
-                about.Image1Click();
+                about.onPictureClicked();
             if (about.isVisible()) {
                 m_failure = "the About window did not close";
                 about.reject(); // never leave the run waiting on it
             }
         });
         ++m_abouts;
-        m_form.About1->trigger();
+        m_form.Ui().aboutAction->trigger();
         if (!ran)
             m_failure = "\"About\" did not open its window";
         return {};
@@ -631,7 +631,7 @@ private:
 
         const bool keypadAnswerTarget =
             std::find(m_answerButtons.begin(), m_answerButtons.end(), focus) != m_answerButtons.end() ||
-            focus == m_form.Button10 || focus == m_form.ResetButton;
+            focus == m_form.Ui().checkGroupButton || focus == m_form.Ui().resetButton;
         const bool pressesButton = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 
         if (keypadAnswerTarget) {
@@ -642,18 +642,18 @@ private:
             }
             if (!pressesButton)
                 return {};
-            if (focus == m_form.Button10)
+            if (focus == m_form.Ui().checkGroupButton)
                 return {Effect::Reveal};
-            if (focus == m_form.ResetButton)
+            if (focus == m_form.Ui().resetButton)
                 return {Effect::Reset};
             return {Effect::Answer, static_cast<QPushButton *>(focus)->text().toInt()};
         }
-        if (focus == m_form.ShrinkBtn || focus == m_form.ExpandBtn) {
+        if (focus == m_form.Ui().shrinkButton || focus == m_form.Ui().expandButton) {
             if (!pressesButton)
                 return {};
-            return {focus == m_form.ShrinkBtn ? Effect::Shrink : Effect::Expand};
+            return {focus == m_form.Ui().shrinkButton ? Effect::Shrink : Effect::Expand};
         }
-        if (auto *box = qobject_cast<TPCheck *>(focus)) {
+        if (auto *box = qobject_cast<PictureCheckBox *>(focus)) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 return CheckBoxEffect(box, box->Checked());
             return {};
@@ -673,7 +673,7 @@ private:
                 return ListEffect(list, expected);
             }
             // A digit finds the item that starts with it: "2" to "9" in Force Card.
-            if (digit >= 2 && list == m_form.ForceCard && digit != listBefore)
+            if (digit >= 2 && list == m_form.Ui().forceCardList && digit != listBefore)
                 return ListEffect(list, digit);
         }
         return {};
@@ -696,7 +696,7 @@ private:
         m.filtersChangedSinceDeal = false;
     }
 
-    void Apply(const Effect &effect, const TPlayingCard &first, const TPlayingCard &second)
+    void Apply(const Effect &effect, const PlayingCard &first, const PlayingCard &second)
     {
         Model &m = m_model;
         switch (effect.kind) {
@@ -711,7 +711,7 @@ private:
                 ++m.wrong;
                 m.groupColor = clRed;
                 m.errors.push_front({Notation(first, second), std::to_string(group), std::to_string(effect.value)});
-                if (m.errors.size() > ErrorRows)
+                if (m.errors.size() > ErrorRowCount)
                     m.errors.pop_back();
             }
             m.groupText = std::to_string(group);
@@ -772,12 +772,12 @@ private:
     // --- The invariants ----------------------------------------------------
 
     // Whether the event dealt exactly when it had to, and what it dealt.
-    std::string CheckDeal(const TPlayingCard &first, const TPlayingCard &second, long long drawsBefore)
+    std::string CheckDeal(const PlayingCard &first, const PlayingCard &second, long long drawsBefore)
     {
         Model &m = m_model;
-        const TTrainer &trainer = m_form.Trainer();
-        const TPlayingCard a = trainer.FirstCard();
-        const TPlayingCard b = trainer.SecondCard();
+        const Trainer &trainer = m_form.Core();
+        const PlayingCard a = trainer.FirstCard();
+        const PlayingCard b = trainer.SecondCard();
         std::ostringstream out;
         const bool drew = m_draws.draws != drawsBefore;
         const bool dealt = m.deals != m_dealsSeen;
@@ -801,30 +801,30 @@ private:
     std::string Check()
     {
         const Model &m = m_model;
-        TForm1 &f = m_form;
-        const TTrainer &t = f.Trainer();
+        MainWindow &f = m_form;
+        const Trainer &t = f.Core();
         std::ostringstream out;
         auto text = [](const QLabel *label) { return label->text().toStdString(); };
 
         // The score and its labels.
-        if (t.Right() != m.right || t.Wrong() != m.wrong)
-            out << "score " << t.Right() << "+" << t.Wrong() << ", answers caused give " << m.right << "+"
+        if (t.RightCount() != m.right || t.WrongCount() != m.wrong)
+            out << "score " << t.RightCount() << "+" << t.WrongCount() << ", answers caused give " << m.right << "+"
                 << m.wrong << "\n";
-        if (text(f.RightAnswers) != std::to_string(m.right) || text(f.WrongAnswers) != std::to_string(m.wrong))
-            out << "count labels read " << text(f.RightAnswers) << " and " << text(f.WrongAnswers) << ", expected "
+        if (text(f.Ui().rightCountLabel) != std::to_string(m.right) || text(f.Ui().wrongCountLabel) != std::to_string(m.wrong))
+            out << "count labels read " << text(f.Ui().rightCountLabel) << " and " << text(f.Ui().wrongCountLabel) << ", expected "
                 << m.right << " and " << m.wrong << "\n";
         const std::string success = m.success == Model::Success::Start   ? "0%"
                                     : m.success == Model::Success::Reset ? "0 %"
                                     : (m.right + m.wrong == 0)           ? "0 %"
                                                                          : ExpectedSuccess(m.right, m.wrong);
-        if (text(f.SuccessLabel) != success)
-            out << "success reads \"" << text(f.SuccessLabel) << "\", expected \"" << success << "\"\n";
+        if (text(f.Ui().successRateLabel) != success)
+            out << "success reads \"" << text(f.Ui().successRateLabel) << "\", expected \"" << success << "\"\n";
 
         // The error table: the newest nine wrong answers, newest first.
-        for (int row = 1; row <= ErrorRows; ++row) {
+        for (int row = 1; row <= ErrorRowCount; ++row) {
             const ErrorRow expected = row <= int(m.errors.size()) ? m.errors[row - 1] : ErrorRow{};
             for (int col = 0; col < 3; ++col) {
-                const std::string cell = f.StringGrid1->Cells(col, row).toStdString();
+                const std::string cell = f.Ui().errorTable->Cells(col, row).toStdString();
                 if (cell != expected[col])
                     out << "error table row " << row << " column " << col << " reads \"" << cell << "\", expected \""
                         << expected[col] << "\"\n";
@@ -832,68 +832,68 @@ private:
         }
 
         // The group shown and its title.
-        for (const QLabel *label : {f.GroupLabel, f.ShrinkLG}) {
+        for (const QLabel *label : {f.Ui().verdictLabel, f.Ui().compactVerdictLabel}) {
             if (text(label) != m.groupText || label->palette().color(QPalette::WindowText) != ToQColor(m.groupColor))
                 out << Name(label) << " shows \"" << text(label) << "\" in "
                     << label->palette().color(QPalette::WindowText).name().toStdString() << ", expected \""
                     << m.groupText << "\" in " << ToQColor(m.groupColor).name().toStdString() << "\n";
         }
-        if (text(f.LastGrpLbl) != m.lastGroup)
-            out << "LastGrpLbl reads \"" << text(f.LastGrpLbl) << "\", expected \"" << m.lastGroup << "\"\n";
-        if (f.TutorLabel->isVisibleTo(&f) != m.tutorVisible)
-            out << "TutorLabel visible: " << f.TutorLabel->isVisibleTo(&f) << ", expected " << m.tutorVisible << "\n";
+        if (text(f.Ui().lastGroupLabel) != m.lastGroup)
+            out << "LastGrpLbl reads \"" << text(f.Ui().lastGroupLabel) << "\", expected \"" << m.lastGroup << "\"\n";
+        if (f.Ui().hintLabel->isVisibleTo(&f) != m.tutorVisible)
+            out << "TutorLabel visible: " << f.Ui().hintLabel->isVisibleTo(&f) << ", expected " << m.tutorVisible << "\n";
 
         // The filters, in the trainer and on the controls.
         const Filters &mf = m.filters;
-        if (t.DisableZero() != mf.disableZero || t.PairsOnly() != mf.pairsOnly || t.SuitedOnly() != mf.suitedOnly ||
-            t.ForceCard() != mf.forceCard || t.CardPacks() != mf.cardPacks)
-            out << "trainer filters " << t.DisableZero() << t.PairsOnly() << t.SuitedOnly() << " force "
-                << t.ForceCard() << " packs " << t.CardPacks() << ", expected " << mf.disableZero << mf.pairsOnly
+        if (t.DiscardsGroupZero() != mf.disableZero || t.PairsOnly() != mf.pairsOnly || t.SuitedOnly() != mf.suitedOnly ||
+            int(t.ForcedRankFilter()) != mf.forceCard || int(t.CardPackFilter()) != mf.cardPacks)
+            out << "trainer filters " << t.DiscardsGroupZero() << t.PairsOnly() << t.SuitedOnly() << " force "
+                << int(t.ForcedRankFilter()) << " packs " << int(t.CardPackFilter()) << ", expected " << mf.disableZero << mf.pairsOnly
                 << mf.suitedOnly << " force " << mf.forceCard << " packs " << mf.cardPacks << "\n";
-        if (f.DisableZero->Checked() != mf.disableZero || f.PairsOnly->Checked() != mf.pairsOnly ||
-            f.SuitedOnly->Checked() != mf.suitedOnly)
-            out << "check boxes show " << f.DisableZero->Checked() << f.PairsOnly->Checked()
-                << f.SuitedOnly->Checked() << ", expected " << mf.disableZero << mf.pairsOnly << mf.suitedOnly
+        if (f.Ui().discardZeroCheck->Checked() != mf.disableZero || f.Ui().pairsOnlyCheck->Checked() != mf.pairsOnly ||
+            f.Ui().suitedOnlyCheck->Checked() != mf.suitedOnly)
+            out << "check boxes show " << f.Ui().discardZeroCheck->Checked() << f.Ui().pairsOnlyCheck->Checked()
+                << f.Ui().suitedOnlyCheck->Checked() << ", expected " << mf.disableZero << mf.pairsOnly << mf.suitedOnly
                 << "\n";
-        if (f.ForceCard->currentIndex() != mf.forceCard || f.CardPacks->currentIndex() != mf.cardPacks)
-            out << "lists show " << f.ForceCard->currentIndex() << " and " << f.CardPacks->currentIndex()
+        if (f.Ui().forceCardList->currentIndex() != mf.forceCard || f.Ui().cardPacksList->currentIndex() != mf.cardPacks)
+            out << "lists show " << f.Ui().forceCardList->currentIndex() << " and " << f.Ui().cardPacksList->currentIndex()
                 << ", expected " << mf.forceCard << " and " << mf.cardPacks << "\n";
-        if ((t.ForceCard() > 0 && t.CardPacks() > 0) ||
-            (f.ForceCard->currentIndex() > 0 && f.CardPacks->currentIndex() > 0))
+        if ((int(t.ForcedRankFilter()) > 0 && int(t.CardPackFilter()) > 0) ||
+            (f.Ui().forceCardList->currentIndex() > 0 && f.Ui().cardPacksList->currentIndex() > 0))
             out << "\"Force Card\" and \"Card Packs\" are both chosen\n";
-        if (f.ZeroButton->isEnabled() == mf.disableZero)
-            out << "the \"0\" button is " << (f.ZeroButton->isEnabled() ? "enabled" : "disabled")
+        if (f.Ui().answerButtons[0]->isEnabled() == mf.disableZero)
+            out << "the \"0\" button is " << (f.Ui().answerButtons[0]->isEnabled() ? "enabled" : "disabled")
                 << " while \"Discard Group 0\" is " << (mf.disableZero ? "on" : "off") << "\n";
 
         // The hand on the table and the two cards that show it.
-        const TPlayingCard a = t.FirstCard();
-        const TPlayingCard b = t.SecondCard();
+        const PlayingCard a = t.FirstCard();
+        const PlayingCard b = t.SecondCard();
         if (!DiffersFrom(a, b))
             out << "the hand holds " << CardName(a) << " twice\n";
         if (!Passes(m.dealtUnder, a, b))
             out << "the hand " << CardName(a) << " " << CardName(b) << " does not pass the filters of its deal\n";
         if (!m.filtersChangedSinceDeal && !t.PassesFilters(a, b))
             out << "the trainer says its own hand " << CardName(a) << " " << CardName(b) << " fails its filters\n";
-        const std::pair<const TCard *, TPlayingCard> cards[] = {{f.FFirstCard, a}, {f.FSecondCard, b}};
+        const std::pair<const CardWidget *, PlayingCard> cards[] = {{f.Ui().firstCard, a}, {f.Ui().secondCard, b}};
         for (int i = 0; i < 2; ++i) {
-            const TCard *card = cards[i].first;
+            const CardWidget *card = cards[i].first;
             const QPoint at(i == 0 ? 50 : 150, 50);
-            if (!card || card->pos() != at || !card->isVisibleTo(&f) || card->Value() != cards[i].second.Value ||
-                card->Suit() != cards[i].second.Suit)
+            if (!card || card->pos() != at || !card->isVisibleTo(&f) || card->Value() != cards[i].second.value ||
+                card->Suit() != cards[i].second.suit)
                 out << "card control " << i + 1 << " does not show " << CardName(cards[i].second) << " at "
                     << at.x() << "," << at.y() << "\n";
         }
 
         // The mode.
         const QSize client = f.ClientSize();
-        const QSize expectedClient = m.compact       ? TForm1::CompactClientSize
-                                     : m.expandedOnce ? TForm1::ExpandedClientSize
-                                                      : TForm1::FullClientSize;
+        const QSize expectedClient = m.compact       ? MainWindow::CompactClientSize
+                                     : m.expandedOnce ? MainWindow::ExpandedClientSize
+                                                      : MainWindow::FullClientSize;
         if (client != expectedClient)
             out << "client area " << client.width() << "x" << client.height() << ", expected "
                 << expectedClient.width() << "x" << expectedClient.height() << "\n";
-        if (f.ExpandBtn->isVisibleTo(&f) != m.compact || f.ShrinkLGLabel->isVisibleTo(&f) != m.compact ||
-            f.ShrinkLG->isVisibleTo(&f) != m.compact)
+        if (f.Ui().expandButton->isVisibleTo(&f) != m.compact || f.Ui().compactCaption->isVisibleTo(&f) != m.compact ||
+            f.Ui().compactVerdictLabel->isVisibleTo(&f) != m.compact)
             out << "the compact strip and ExpandBtn do not match the " << (m.compact ? "compact" : "full")
                 << " mode\n";
 
@@ -902,7 +902,7 @@ private:
             out << "a modal window is still open: " << Name(modal) << "\n";
         if (QWidget *popup = QApplication::activePopupWidget())
             out << "a popup is still open: " << Name(popup) << "\n";
-        if (m_forms.AboutForm->isVisible())
+        if (m_forms.aboutWindow->isVisible())
             out << "the About window is still open\n";
         if (!m_urls.opened.empty())
             out << "a web address was opened: " << m_urls.opened.front().toString().toStdString() << "\n";
@@ -920,8 +920,8 @@ private:
 
     const unsigned long long m_seed;
     std::mt19937_64 m_rng;
-    TApplicationForms &m_forms;
-    TForm1 &m_form;
+    ApplicationWindows &m_forms;
+    MainWindow &m_form;
     ScriptedRandom &m_draws;
     UrlTrap &m_urls;
     MessageBoxWatcher &m_boxes;
@@ -956,11 +956,11 @@ TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
 
     std::string broken;
     {
-        TApplicationForms forms = CreateForms();
-        forms.Form1->SetVersionCheckAddress(test::RefusingAddress());
-        forms.Form1->show();
-        forms.Form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(forms.Form1.get()));
+        ApplicationWindows forms = CreateWindows();
+        forms.mainWindow->SetVersionCheckAddress(test::RefusingAddress());
+        forms.mainWindow->show();
+        forms.mainWindow->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forms.mainWindow.get()));
         ASSERT_EQ(boxes.shown, 0) << "a message box at start: " << boxes.lastText.toStdString();
 
         const auto start = std::chrono::steady_clock::now();

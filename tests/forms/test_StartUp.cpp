@@ -1,5 +1,5 @@
 #include "forms/StartUp.h"
-#include "forms/U_Cards2.h"
+#include "forms/MainWindow.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,7 +18,7 @@ TEST(StartUp, GivesTheApplicationItsIconAtEveryDesktopSizeAndItsDesktopEntry)
     QApplication::setWindowIcon(QIcon());
     QGuiApplication::setDesktopFileName(QString());
 
-    TApplicationForms forms = CreateForms();
+    ApplicationWindows forms = CreateWindows();
 
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
@@ -35,7 +35,7 @@ TEST(StartUp, GivesTheApplicationItsIconAtEveryDesktopSizeAndItsDesktopEntry)
     EXPECT_EQ(sizes.size(), kIconSizes.size());
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tarvik"));
     // The main window shows the application's icon.
-    EXPECT_EQ(forms.Form1->windowIcon().availableSizes(), sizes);
+    EXPECT_EQ(forms.mainWindow->windowIcon().availableSizes(), sizes);
 }
 
 } // namespace

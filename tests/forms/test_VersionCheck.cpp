@@ -1,5 +1,5 @@
 #include "forms/VersionCheck.h"
-#include "platform/HttpClient.h"
+#include "platform/HttpHeadClient.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QAbstractButton>
@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using tarvik::CheckNewerVersion;
-using tarvik::TNMHTTP;
+using tarvik::HttpHeadClient;
 using tarvik::test::ScriptedHttpServer;
 using Reply = ScriptedHttpServer::Reply;
 
@@ -39,9 +39,9 @@ public:
 
     MessageBoxWatcher()
     {
-        FTimer.setInterval(10ms);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] { Scan(); });
-        FTimer.start();
+        m_timer.setInterval(10ms);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Scan(); });
+        m_timer.start();
     }
 
     QList<Seen> seen;
@@ -65,7 +65,7 @@ private:
         }
     }
 
-    QTimer FTimer;
+    QTimer m_timer;
 };
 
 // --- answers ---------------------------------------------------------------
@@ -97,7 +97,7 @@ TEST_P(CheckNewerVersionAnswer, AnnouncesANewerVersionOnlyWhenThePageExists)
     server.Answer(Path, Reply::Send(c.answer));
     if (!c.redirectTarget.isEmpty())
         server.Answer(c.redirectTarget, Reply::Send(c.targetAnswer));
-    TNMHTTP http;
+    HttpHeadClient http;
     MessageBoxWatcher watcher;
 
     CheckNewerVersion(http, server.Url());
@@ -135,7 +135,7 @@ TEST(CheckNewerVersionMessage, IsAPlainModalBoxWithOneOkButton)
 {
     ScriptedHttpServer server;
     server.Answer(Path, Reply::Send(Status(200, "OK")));
-    TNMHTTP http;
+    HttpHeadClient http;
     MessageBoxWatcher watcher;
 
     CheckNewerVersion(http, server.Url());
@@ -156,7 +156,7 @@ TEST(CheckNewerVersionMessage, IsAPlainModalBoxWithOneOkButton)
 TEST(CheckNewerVersionSettings, SetsUpTheClientBeforeAsking)
 {
     ScriptedHttpServer server;
-    TNMHTTP http;
+    HttpHeadClient http;
     http.SetInputFileMode(true);
     http.SetOutputFileMode(true);
     http.SetReportLevel(0);
@@ -194,13 +194,13 @@ TEST_P(CheckNewerVersionFailure, IsSilentAndEndsWithinTheBound)
     const FailureCase &c = GetParam();
     ScriptedHttpServer server;
     const QString home = c.setUp(server);
-    TNMHTTP http;
+    HttpHeadClient http;
     MessageBoxWatcher watcher;
 
     QElapsedTimer clock;
     clock.start();
     EXPECT_NO_THROW(CheckNewerVersion(http, home));
-    EXPECT_LT(clock.elapsed(), (TNMHTTP::DefaultTimeLimit + Slack).count());
+    EXPECT_LT(clock.elapsed(), (HttpHeadClient::DefaultTimeLimit + Slack).count());
     EXPECT_TRUE(watcher.seen.isEmpty()) << "a failed check showed a message";
 }
 

@@ -32,22 +32,22 @@ ScriptedHttpServer::Reply ScriptedHttpServer::Reply::Silent()
 
 ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : ScriptedHttpServer(0, parent) {}
 
-ScriptedHttpServer::ScriptedHttpServer(quint16 port, QObject *parent) : QObject(parent), FServer(this)
+ScriptedHttpServer::ScriptedHttpServer(quint16 port, QObject *parent) : QObject(parent), m_server(this)
 {
-    if (!FServer.listen(QHostAddress::LocalHost, port))
+    if (!m_server.listen(QHostAddress::LocalHost, port))
         throw std::runtime_error("test server cannot listen on 127.0.0.1:" + std::to_string(port) + ": "
-                                 + FServer.errorString().toStdString());
-    connect(&FServer, &QTcpServer::newConnection, this, &ScriptedHttpServer::Accept);
+                                 + m_server.errorString().toStdString());
+    connect(&m_server, &QTcpServer::newConnection, this, &ScriptedHttpServer::Accept);
 }
 
 void ScriptedHttpServer::Answer(const QByteArray &path, Reply reply)
 {
-    FScript.insert(path, std::move(reply));
+    m_script.insert(path, std::move(reply));
 }
 
 quint16 ScriptedHttpServer::Port() const
 {
-    return FServer.serverPort();
+    return m_server.serverPort();
 }
 
 QString ScriptedHttpServer::Url(const QByteArray &path) const
@@ -80,7 +80,7 @@ quint16 ScriptedHttpServer::UnusedPort()
 
 void ScriptedHttpServer::Accept()
 {
-    while (QTcpSocket *socket = FServer.nextPendingConnection()) {
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
@@ -105,11 +105,11 @@ void ScriptedHttpServer::Read(QTcpSocket *socket)
     }
     const QByteArray request = buffer.left(end + qsizetype(sizeof RequestEnd) - 1);
     socket->setProperty("answered", true);
-    FRequests.append(request);
+    m_requests.append(request);
 
     const QList<QByteArray> requestLine = request.left(request.indexOf("\r\n")).split(' ');
     const QByteArray path = requestLine.size() > 1 ? requestLine.at(1) : QByteArray();
-    Play(socket, FScript.value(path, Reply::Send(Response(404, "Not Found"))));
+    Play(socket, m_script.value(path, Reply::Send(Response(404, "Not Found"))));
 }
 
 void ScriptedHttpServer::Play(QTcpSocket *socket, const Reply &reply)

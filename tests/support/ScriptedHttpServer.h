@@ -47,7 +47,7 @@ public:
     // "http://127.0.0.1:<port>" followed by path.
     QString Url(const QByteArray &path = {}) const;
     // The raw bytes of every complete request, in order of arrival.
-    const QList<QByteArray> &Requests() const { return FRequests; }
+    const QList<QByteArray> &Requests() const { return m_requests; }
 
     // A response header: status line, the given lines, empty line.
     static QByteArray Response(int status, const QByteArray &reason,
@@ -63,9 +63,9 @@ private:
     void Read(QTcpSocket *socket);
     void Play(QTcpSocket *socket, const Reply &reply);
 
-    QTcpServer FServer;
-    QMap<QByteArray, Reply> FScript;
-    QList<QByteArray> FRequests;
+    QTcpServer m_server;
+    QMap<QByteArray, Reply> m_script;
+    QList<QByteArray> m_requests;
 };
 
 } // namespace tarvik::test

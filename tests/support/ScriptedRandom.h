@@ -30,9 +30,9 @@ public:
     void Push(const std::vector<int> &numbers) { m_numbers.insert(m_numbers.end(), numbers.begin(), numbers.end()); }
 
     // Scripts the four draws (suit, value, suit, value) that deal this hand.
-    void PushHand(const TPlayingCard &first, const TPlayingCard &second)
+    void PushHand(const PlayingCard &first, const PlayingCard &second)
     {
-        Push({SuitDraw(first.Suit), first.Value - 1, SuitDraw(second.Suit), second.Value - 1});
+        Push({SuitDraw(first.suit), first.value - 1, SuitDraw(second.suit), second.value - 1});
     }
 
     void Reseed() override { ++reseeds; }
@@ -60,7 +60,7 @@ public:
 
 private:
     // The draw that DealRandom maps to a suit: 0 Hearts, 1 Clubs, 2 Spades, 3 Diamonds.
-    static int SuitDraw(TCardSuit suit)
+    static int SuitDraw(CardSuit suit)
     {
         switch (suit) {
         case Hearts: return 0;
@@ -75,9 +75,9 @@ private:
     std::optional<std::mt19937_64> m_seeded;
 };
 
-inline TPlayingCard Card(int value, TCardSuit suit)
+inline PlayingCard Card(int value, CardSuit suit)
 {
-    return TPlayingCard{TCardValue(value), suit};
+    return PlayingCard{CardValue(value), suit};
 }
 
 } // namespace tarvik::test

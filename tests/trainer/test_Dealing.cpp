@@ -21,7 +21,7 @@ using test::ScriptedRandom;
 class DealingTest : public ::testing::Test {
 protected:
     // Puts a known hand on the table with every filter off.
-    void StartWith(const TPlayingCard &first, const TPlayingCard &second)
+    void StartWith(const PlayingCard &first, const PlayingCard &second)
     {
         trainer.SetPairsOnly(false);
         random.PushHand(first, second);
@@ -35,17 +35,17 @@ protected:
     ScriptedRandom random;
     ScopedRandomSource scope{random};
     RecordingView view;
-    TTrainer trainer{&view};
+    Trainer trainer{&view};
 };
 
 TEST_F(DealingTest, StartsWithPairsOnlyAndOtherFiltersOff)
 {
-    EXPECT_FALSE(trainer.DisableZero());
+    EXPECT_FALSE(trainer.DiscardsGroupZero());
     EXPECT_TRUE(trainer.PairsOnly());
     EXPECT_FALSE(trainer.SuitedOnly());
-    EXPECT_EQ(trainer.ForceCard(), 0);
-    EXPECT_EQ(trainer.CardPacks(), 0);
-    EXPECT_EQ(trainer.LastGrpLbl(), "Last Group");
+    EXPECT_EQ(int(trainer.ForcedRankFilter()), 0);
+    EXPECT_EQ(int(trainer.CardPackFilter()), 0);
+    EXPECT_EQ(trainer.LastGroupCaption(), "Last Group");
 }
 
 TEST_F(DealingTest, RedrawsBothCardsUntilAHandPasses)
@@ -59,7 +59,7 @@ TEST_F(DealingTest, RedrawsBothCardsUntilAHandPasses)
     EXPECT_EQ(trainer.SecondCard(), Card(9, Spades));
     EXPECT_EQ(random.draws, 12);
     EXPECT_EQ(view.dealt, 1);
-    EXPECT_EQ(trainer.LastGrpLbl(), "Last Group ");
+    EXPECT_EQ(trainer.LastGroupCaption(), "Last Group ");
 }
 
 TEST_F(DealingTest, NeverKeepsTheSameCardTwiceWhateverTheFilters)
@@ -73,9 +73,9 @@ TEST_F(DealingTest, NeverKeepsTheSameCardTwiceWhateverTheFilters)
 
 struct FilterCase {
     const char *name;
-    std::function<void(TTrainer &)> filters;
-    TPlayingCard first;
-    TPlayingCard second;
+    std::function<void(Trainer &)> filters;
+    PlayingCard first;
+    PlayingCard second;
     bool passes;
 };
 
@@ -84,21 +84,21 @@ class PassesFiltersCase : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(PassesFiltersCase, AppliesTheActiveFilters)
 {
     const FilterCase &c = GetParam();
-    TTrainer trainer;
+    Trainer trainer;
     trainer.SetPairsOnly(false);
     c.filters(trainer);
     EXPECT_EQ(trainer.PassesFilters(c.first, c.second), c.passes) << HandText(c.first, c.second);
 }
 
-const auto kNoFilter = [](TTrainer &) {};
-const auto kDisableZero = [](TTrainer &t) { t.SetDisableZero(true); };
-const auto kSuited = [](TTrainer &t) { t.SetSuitedOnly(true); };
-const auto kPairs = [](TTrainer &t) { t.SetPairsOnly(true); };
-const auto kForceAce = [](TTrainer &t) { t.SetForceCard(1); };
-const auto kForceTen = [](TTrainer &t) { t.SetForceCard(10); };
+const auto kNoFilter = [](Trainer &) {};
+const auto kDisableZero = [](Trainer &t) { t.SetDiscardGroupZero(true); };
+const auto kSuited = [](Trainer &t) { t.SetSuitedOnly(true); };
+const auto kPairs = [](Trainer &t) { t.SetPairsOnly(true); };
+const auto kForceAce = [](Trainer &t) { t.SetForcedRank(ForcedRank::Ace); };
+const auto kForceTen = [](Trainer &t) { t.SetForcedRank(ForcedRank::Ten); };
 auto Pack(int index)
 {
-    return [index](TTrainer &t) { t.SetCardPacks(index); };
+    return [index](Trainer &t) { t.SetCardPack(CardPack(index)); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,21 +129,21 @@ TEST_F(DealingTest, DiscardGroupZeroDealsEvenWhenTheHandHasAGroup)
 {
     StartWith(Card(9, Spades), Card(9, Hearts)); // group 3
     random.PushHand(Card(1, Spades), Card(13, Spades));
-    trainer.SetDisableZero(true);
+    trainer.SetDiscardGroupZero(true);
     EXPECT_EQ(view.dealt, 1);
     EXPECT_EQ(trainer.FirstCard(), Card(1, Spades));
-    EXPECT_FALSE(trainer.ZeroButtonEnabled());
-    EXPECT_TRUE(view.Changed(TrainerView::Output::ZeroButton));
+    EXPECT_FALSE(trainer.ZeroAnswerAllowed());
+    EXPECT_TRUE(view.Changed(TrainerView::Output::ZeroAnswerAllowed));
 
     // On again: it acts on every call and deals again.
     random.PushHand(Card(2, Spades), Card(2, Hearts));
-    trainer.SetDisableZero(true);
+    trainer.SetDiscardGroupZero(true);
     EXPECT_EQ(view.dealt, 2);
 
     // Off: the button is enabled and the hand stays.
-    trainer.SetDisableZero(false);
+    trainer.SetDiscardGroupZero(false);
     EXPECT_EQ(view.dealt, 2);
-    EXPECT_TRUE(trainer.ZeroButtonEnabled());
+    EXPECT_TRUE(trainer.ZeroAnswerAllowed());
     EXPECT_EQ(trainer.FirstCard(), Card(2, Spades));
 }
 
@@ -165,11 +165,11 @@ struct ListCase {
     const char *name;
     bool forceCardList; // true: "Force Card", false: "Card Packs"
     int index;
-    TPlayingCard first;
-    TPlayingCard second;
+    PlayingCard first;
+    PlayingCard second;
     bool deals;
-    TPlayingCard dealtFirst = Card(1, Hearts); // the hand a deal keeps
-    TPlayingCard dealtSecond = Card(13, Clubs);
+    PlayingCard dealtFirst = Card(1, Hearts); // the hand a deal keeps
+    PlayingCard dealtSecond = Card(13, Clubs);
 };
 
 class ListChoiceCase : public DealingTest, public ::testing::WithParamInterface<ListCase> {};
@@ -180,29 +180,29 @@ TEST_P(ListChoiceCase, DealsOnlyWhenTheHandDoesNotFitTheNewChoice)
     StartWith(c.first, c.second);
     // The other list has a choice that fits the hand, so that its reset to
     // "None" shows.
-    const bool numbersOnly = c.first.Value >= 2 && c.first.Value <= 10 && c.second.Value >= 2 &&
-                             c.second.Value <= 10;
+    const bool numbersOnly = c.first.value >= 2 && c.first.value <= 10 && c.second.value >= 2 &&
+                             c.second.value <= 10;
     if (c.forceCardList)
-        trainer.SetCardPacks(numbersOnly ? 4 : 3);
+        trainer.SetCardPack(CardPack(numbersOnly ? CardPack::NumberCards : CardPack::PictureCards));
     else
-        trainer.SetForceCard(c.first.Value);
+        trainer.SetForcedRank(ForcedRank(c.first.value));
     view.dealt = 0;
 
     if (c.deals)
         random.PushHand(c.dealtFirst, c.dealtSecond);
     if (c.forceCardList)
-        trainer.SetForceCard(c.index);
+        trainer.SetForcedRank(ForcedRank(c.index));
     else
-        trainer.SetCardPacks(c.index);
+        trainer.SetCardPack(CardPack(c.index));
 
     EXPECT_EQ(view.dealt, c.deals ? 1 : 0);
     EXPECT_EQ(random.Remaining(), 0u);
     if (c.forceCardList) {
-        EXPECT_EQ(trainer.ForceCard(), c.index);
-        EXPECT_EQ(trainer.CardPacks(), 0);
+        EXPECT_EQ(int(trainer.ForcedRankFilter()), c.index);
+        EXPECT_EQ(int(trainer.CardPackFilter()), 0);
     } else {
-        EXPECT_EQ(trainer.CardPacks(), c.index);
-        EXPECT_EQ(trainer.ForceCard(), 0);
+        EXPECT_EQ(int(trainer.CardPackFilter()), c.index);
+        EXPECT_EQ(int(trainer.ForcedRankFilter()), 0);
     }
     if (c.deals) {
         EXPECT_EQ(trainer.FirstCard(), c.dealtFirst);
@@ -233,20 +233,20 @@ TEST_F(DealingTest, ListChoiceDoesNotRetestTheSwitches)
 {
     StartWith(Card(7, Spades), Card(2, Hearts)); // group 0, offsuit
     trainer.SetSuitedOnly(true);
-    trainer.SetForceCard(7);
+    trainer.SetForcedRank(ForcedRank::Seven);
     EXPECT_EQ(view.dealt, 0) << "only the new list choice is tested against the hand";
 }
 
 TEST_F(DealingTest, OutOfRangeListIndexesChangeNothing)
 {
     StartWith(Card(7, Spades), Card(2, Hearts));
-    trainer.SetCardPacks(4);
+    trainer.SetCardPack(CardPack::NumberCards);
     for (int bad : {-1, 14, 99})
-        trainer.SetForceCard(bad);
+        trainer.SetForcedRank(ForcedRank(bad));
     for (int bad : {-1, 5})
-        trainer.SetCardPacks(bad);
-    EXPECT_EQ(trainer.ForceCard(), 0);
-    EXPECT_EQ(trainer.CardPacks(), 4);
+        trainer.SetCardPack(CardPack(bad));
+    EXPECT_EQ(int(trainer.ForcedRankFilter()), 0);
+    EXPECT_EQ(int(trainer.CardPackFilter()), 4);
 }
 
 TEST_F(DealingTest, PairsAndSuitedTogetherKeepTheHandAndSayNoHandCanPass)
@@ -259,7 +259,7 @@ TEST_F(DealingTest, PairsAndSuitedTogetherKeepTheHandAndSayNoHandCanPass)
     // The scripted source is empty: a deal that drew anything would throw.
     trainer.DealHand();
     trainer.SubmitAnswer(2);
-    trainer.SetDisableZero(true);
+    trainer.SetDiscardGroupZero(true);
     EXPECT_EQ(view.noHand, 3);
     EXPECT_EQ(view.dealt, 0);
     EXPECT_EQ(trainer.FirstCard(), Card(1, Spades));
@@ -280,20 +280,20 @@ TEST(Feasibility, EveryOtherFilterCombinationLetsHandsPass)
     int combinations = 0;
     for (int mask = 0; mask < 8; ++mask) {
         for (int list = 0; list < 14 + 4; ++list) {
-            TTrainer trainer;
-            trainer.SetDisableZero(mask & 1);
+            Trainer trainer;
+            trainer.SetDiscardGroupZero(mask & 1);
             trainer.SetPairsOnly(mask & 2);
             trainer.SetSuitedOnly(mask & 4);
             if (list < 14)
-                trainer.SetForceCard(list);
+                trainer.SetForcedRank(ForcedRank(list));
             else
-                trainer.SetCardPacks(list - 14 + 1);
+                trainer.SetCardPack(CardPack(list - 14 + 1));
 
             int passing = 0;
             for (int a = 0; a < 52; ++a)
                 for (int b = 0; b < 52; ++b)
-                    if (a != b && trainer.PassesFilters(Card(a / 4 + 1, TCardSuit(a % 4)),
-                                                        Card(b / 4 + 1, TCardSuit(b % 4))))
+                    if (a != b && trainer.PassesFilters(Card(a / 4 + 1, CardSuit(a % 4)),
+                                                        Card(b / 4 + 1, CardSuit(b % 4))))
                         ++passing;
 
             const bool impossible = (mask & 2) && (mask & 4);
@@ -310,7 +310,7 @@ TEST(Feasibility, EveryOtherFilterCombinationLetsHandsPass)
 
 struct UniformCase {
     const char *name;
-    std::function<void(TTrainer &)> filters;
+    std::function<void(Trainer &)> filters;
     int passingHands;
 };
 
@@ -322,7 +322,7 @@ TEST_P(UniformDeals, EveryPassingHandIsEquallyLikely)
     // Seeded: the statistics below are the same on every run.
     auto random = ScriptedRandom::ThenSeeded(20261215);
     ScopedRandomSource scope(random);
-    TTrainer trainer;
+    Trainer trainer;
     trainer.SetPairsOnly(false);
     c.filters(trainer);
 
@@ -335,7 +335,7 @@ TEST_P(UniformDeals, EveryPassingHandIsEquallyLikely)
         const auto &b = trainer.SecondCard();
         ASSERT_TRUE(DiffersFrom(a, b));
         ASSERT_TRUE(trainer.PassesFilters(a, b));
-        ++seen[std::to_string(a.Value * 4 + a.Suit) + "/" + std::to_string(b.Value * 4 + b.Suit)];
+        ++seen[std::to_string(a.value * 4 + a.suit) + "/" + std::to_string(b.value * 4 + b.suit)];
     }
     ASSERT_EQ(int(seen.size()), c.passingHands) << "every passing hand is dealt";
 
@@ -359,10 +359,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 13 values, 4 x 3 ordered suit pairs each.
         UniformCase{"pairs_only", kPairs, 156},
         // Per suit: the Ace with 12 others, in either order.
-        UniformCase{"suited_with_an_ace", [](TTrainer &t) { t.SetSuitedOnly(true); t.SetForceCard(1); }, 96},
+        UniformCase{"suited_with_an_ace", [](Trainer &t) { t.SetSuitedOnly(true); t.SetForcedRank(ForcedRank::Ace); }, 96},
         // Every hand with a group and a Queen or a Jack.
         UniformCase{"discard0_queens_jacks_group_heavy",
-                    [](TTrainer &t) { t.SetDisableZero(true); t.SetCardPacks(2); }, 360}),
+                    [](Trainer &t) { t.SetDiscardGroupZero(true); t.SetCardPack(CardPack::QueensAndJacks); }, 360}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -23,15 +23,15 @@ class DrillTest : public ::testing::Test {
 protected:
     void SetUp() override { trainer.SetPairsOnly(false); }
 
-    void Deal(const TPlayingCard &first, const TPlayingCard &second)
+    void Deal(const PlayingCard &first, const PlayingCard &second)
     {
         random.PushHand(first, second);
         trainer.DealHand();
     }
 
     // Answers the hand on the table; the next deal brings `next`.
-    void Answer(int answer, const TPlayingCard &nextFirst = Card(2, Clubs),
-                const TPlayingCard &nextSecond = Card(9, Hearts))
+    void Answer(int answer, const PlayingCard &nextFirst = Card(2, Clubs),
+                const PlayingCard &nextSecond = Card(9, Hearts))
     {
         random.PushHand(nextFirst, nextSecond);
         trainer.SubmitAnswer(answer);
@@ -40,20 +40,20 @@ protected:
     ScriptedRandom random;
     ScopedRandomSource scope{random};
     RecordingView view;
-    TTrainer trainer{&view};
+    Trainer trainer{&view};
 };
 
 TEST_F(DrillTest, OutputsAtStart)
 {
-    EXPECT_EQ(trainer.GroupLabelText(), "");
-    EXPECT_EQ(trainer.GroupLabelColor(), clWindowText);
-    EXPECT_EQ(trainer.LastGrpLbl(), "Last Group");
-    EXPECT_EQ(trainer.RightAnswers(), "0");
-    EXPECT_EQ(trainer.WrongAnswers(), "0");
-    EXPECT_EQ(trainer.SuccessLabel(), "0%");
-    EXPECT_TRUE(trainer.TutorLabelVisible());
-    EXPECT_TRUE(trainer.ZeroButtonEnabled());
-    for (const auto &row : trainer.StringGrid1())
+    EXPECT_EQ(trainer.VerdictText(), "");
+    EXPECT_EQ(trainer.VerdictColor(), clWindowText);
+    EXPECT_EQ(trainer.LastGroupCaption(), "Last Group");
+    EXPECT_EQ(trainer.RightCountText(), "0");
+    EXPECT_EQ(trainer.WrongCountText(), "0");
+    EXPECT_EQ(trainer.SuccessRateText(), "0%");
+    EXPECT_TRUE(trainer.HintVisible());
+    EXPECT_TRUE(trainer.ZeroAnswerAllowed());
+    for (const auto &row : trainer.Errors())
         EXPECT_EQ(row, kEmptyRow);
 }
 
@@ -61,16 +61,16 @@ TEST_F(DrillTest, RightAnswerShowsGreenAndLeavesTheErrorTable)
 {
     Deal(Card(1, Spades), Card(13, Spades)); // group 1
     Answer(1);
-    EXPECT_EQ(trainer.RightAnswers(), "1");
-    EXPECT_EQ(trainer.WrongAnswers(), "0");
-    EXPECT_EQ(trainer.SuccessLabel(), "100 %");
-    EXPECT_EQ(trainer.GroupLabelText(), "1");
-    EXPECT_EQ(trainer.GroupLabelColor(), clGreen);
-    EXPECT_EQ(trainer.ShrinkLGText(), "1");
-    EXPECT_EQ(trainer.ShrinkLGColor(), clGreen);
-    EXPECT_FALSE(trainer.TutorLabelVisible());
-    EXPECT_EQ(trainer.StringGrid1()[0], kEmptyRow);
-    EXPECT_EQ(trainer.LastGrpLbl(), "Last Group ");
+    EXPECT_EQ(trainer.RightCountText(), "1");
+    EXPECT_EQ(trainer.WrongCountText(), "0");
+    EXPECT_EQ(trainer.SuccessRateText(), "100 %");
+    EXPECT_EQ(trainer.VerdictText(), "1");
+    EXPECT_EQ(trainer.VerdictColor(), clGreen);
+    EXPECT_EQ(trainer.VerdictText(), "1");
+    EXPECT_EQ(trainer.VerdictColor(), clGreen);
+    EXPECT_FALSE(trainer.HintVisible());
+    EXPECT_EQ(trainer.Errors()[0], kEmptyRow);
+    EXPECT_EQ(trainer.LastGroupCaption(), "Last Group ");
     EXPECT_EQ(trainer.FirstCard(), Card(2, Clubs)) << "the next hand is dealt";
 }
 
@@ -78,13 +78,13 @@ TEST_F(DrillTest, WrongAnswerShowsRedAndWritesTheErrorRow)
 {
     Deal(Card(7, Diamonds), Card(1, Diamonds)); // group 5
     Answer(3);
-    EXPECT_EQ(trainer.RightAnswers(), "0");
-    EXPECT_EQ(trainer.WrongAnswers(), "1");
-    EXPECT_EQ(trainer.SuccessLabel(), "0 %");
-    EXPECT_EQ(trainer.GroupLabelText(), "5");
-    EXPECT_EQ(trainer.GroupLabelColor(), clRed);
-    EXPECT_EQ(trainer.StringGrid1()[0], (ErrorRow{"7As", "5", "3"}));
-    EXPECT_EQ(trainer.StringGrid1()[1], kEmptyRow);
+    EXPECT_EQ(trainer.RightCountText(), "0");
+    EXPECT_EQ(trainer.WrongCountText(), "1");
+    EXPECT_EQ(trainer.SuccessRateText(), "0 %");
+    EXPECT_EQ(trainer.VerdictText(), "5");
+    EXPECT_EQ(trainer.VerdictColor(), clRed);
+    EXPECT_EQ(trainer.Errors()[0], (ErrorRow{"7As", "5", "3"}));
+    EXPECT_EQ(trainer.Errors()[1], kEmptyRow);
 }
 
 TEST_F(DrillTest, ErrorTableKeepsTheNineNewestNewestFirst)
@@ -98,9 +98,9 @@ TEST_F(DrillTest, ErrorTableKeepsTheNineNewestNewestFirst)
         {"JJ", "1", "0"}, {"TT", "2", "0"}, {"99", "3", "0"}, {"88", "4", "0"}, {"77", "5", "0"},
         {"66", "6", "0"}, {"55", "6", "0"}, {"44", "7", "0"}, {"33", "7", "0"},
     };
-    for (int row = 0; row < ErrorRows; ++row)
-        EXPECT_EQ(trainer.StringGrid1()[row], expected[row]) << "row " << row + 1;
-    EXPECT_EQ(trainer.WrongAnswers(), "10");
+    for (int row = 0; row < ErrorRowCount; ++row)
+        EXPECT_EQ(trainer.Errors()[row], expected[row]) << "row " << row + 1;
+    EXPECT_EQ(trainer.WrongCountText(), "10");
 }
 
 TEST_F(DrillTest, SuccessLabelFollowsTheScore)
@@ -113,10 +113,10 @@ TEST_F(DrillTest, SuccessLabelFollowsTheScore)
                  {false, "60 %"}, {false, "50 %"}, {false, "43 %"}, {false, "38 %"}};
     for (const auto &step : steps) {
         Answer(step.right ? 1 : 4, Card(1, Spades), Card(1, Hearts));
-        EXPECT_EQ(trainer.SuccessLabel(), step.success);
+        EXPECT_EQ(trainer.SuccessRateText(), step.success);
     }
-    EXPECT_EQ(trainer.RightAnswers(), "3");
-    EXPECT_EQ(trainer.WrongAnswers(), "5");
+    EXPECT_EQ(trainer.RightCountText(), "3");
+    EXPECT_EQ(trainer.WrongCountText(), "5");
 }
 
 TEST_F(DrillTest, CheckGroupShowsTheGroupInBlackWithoutScoring)
@@ -124,18 +124,18 @@ TEST_F(DrillTest, CheckGroupShowsTheGroupInBlackWithoutScoring)
     Deal(Card(7, Clubs), Card(2, Diamonds)); // group 0
     view.dealt = 0;
     trainer.RevealGroup();
-    EXPECT_EQ(trainer.GroupLabelText(), "0");
-    EXPECT_EQ(trainer.GroupLabelColor(), clBlack);
-    EXPECT_EQ(trainer.LastGrpLbl(), "This Group ");
-    EXPECT_EQ(trainer.RightAnswers(), "0");
-    EXPECT_TRUE(trainer.TutorLabelVisible());
+    EXPECT_EQ(trainer.VerdictText(), "0");
+    EXPECT_EQ(trainer.VerdictColor(), clBlack);
+    EXPECT_EQ(trainer.LastGroupCaption(), "This Group ");
+    EXPECT_EQ(trainer.RightCountText(), "0");
+    EXPECT_TRUE(trainer.HintVisible());
     EXPECT_EQ(view.dealt, 0);
 
     // Answering afterwards scores as usual.
     Answer(0);
-    EXPECT_EQ(trainer.RightAnswers(), "1");
-    EXPECT_EQ(trainer.GroupLabelColor(), clGreen);
-    EXPECT_EQ(trainer.LastGrpLbl(), "Last Group ");
+    EXPECT_EQ(trainer.RightCountText(), "1");
+    EXPECT_EQ(trainer.VerdictColor(), clGreen);
+    EXPECT_EQ(trainer.LastGroupCaption(), "Last Group ");
 }
 
 TEST_F(DrillTest, ResetZeroesTheScoreKeepsTheGroupInBlackAndDealsNothing)
@@ -144,26 +144,27 @@ TEST_F(DrillTest, ResetZeroesTheScoreKeepsTheGroupInBlackAndDealsNothing)
     Answer(1);
     Answer(5); // 2c 9h is group 0
     view.dealt = 0;
-    const TPlayingCard first = trainer.FirstCard();
+    const PlayingCard first = trainer.FirstCard();
 
     trainer.ResetScore();
-    EXPECT_EQ(trainer.Right(), 0);
-    EXPECT_EQ(trainer.Wrong(), 0);
-    EXPECT_EQ(trainer.RightAnswers(), "0");
-    EXPECT_EQ(trainer.WrongAnswers(), "0");
-    EXPECT_EQ(trainer.SuccessLabel(), "0 %");
-    EXPECT_EQ(trainer.GroupLabelText(), "0") << "the shown group keeps its number";
-    EXPECT_EQ(trainer.GroupLabelColor(), clBlack);
-    for (const auto &row : trainer.StringGrid1())
+    EXPECT_EQ(trainer.RightCount(), 0);
+    EXPECT_EQ(trainer.WrongCount(), 0);
+    EXPECT_EQ(trainer.RightCountText(), "0");
+    EXPECT_EQ(trainer.WrongCountText(), "0");
+    EXPECT_EQ(trainer.SuccessRateText(), "0 %");
+    EXPECT_EQ(trainer.VerdictText(), "0") << "the shown group keeps its number";
+    EXPECT_EQ(trainer.VerdictColor(), clBlack);
+    for (const auto &row : trainer.Errors())
         EXPECT_EQ(row, kEmptyRow);
     EXPECT_EQ(view.dealt, 0);
     EXPECT_EQ(trainer.FirstCard(), first);
-    EXPECT_EQ(trainer.LastGrpLbl(), "Last Group ");
-    EXPECT_FALSE(trainer.TutorLabelVisible()) << "the tutorial label never comes back";
+    EXPECT_EQ(trainer.LastGroupCaption(), "Last Group ");
+    EXPECT_FALSE(trainer.HintVisible()) << "the tutorial label never comes back";
 }
 
+// A digit typed on the keypad, as the window hands it over.
 struct KeyCase {
-    int key;
+    int digit;
     bool disableZero;
     int answered; // -1: ignored
 };
@@ -176,33 +177,32 @@ TEST_P(KeypadCase, OnlyKeypadZeroToEightAnswer)
     Deal(Card(7, Clubs), Card(2, Diamonds)); // group 0
     if (c.disableZero) {
         random.PushHand(Card(1, Spades), Card(1, Hearts)); // group 1
-        trainer.SetDisableZero(true);
+        trainer.SetDiscardGroupZero(true);
     }
     const int group = HandGroup(trainer.FirstCard(), trainer.SecondCard());
     if (c.answered >= 0)
         random.PushHand(Card(1, Spades), Card(1, Hearts));
 
-    trainer.KeypadAnswer(c.key);
+    trainer.KeypadAnswer(c.digit);
 
-    const int answers = trainer.Right() + trainer.Wrong();
+    const int answers = trainer.RightCount() + trainer.WrongCount();
     if (c.answered < 0) {
-        EXPECT_EQ(answers, 0) << "key " << c.key << " must not answer";
-        EXPECT_TRUE(trainer.TutorLabelVisible());
+        EXPECT_EQ(answers, 0) << "digit " << c.digit << " must not answer";
+        EXPECT_TRUE(trainer.HintVisible());
     } else {
         EXPECT_EQ(answers, 1);
-        EXPECT_EQ(trainer.Right(), c.answered == group ? 1 : 0);
+        EXPECT_EQ(trainer.RightCount(), c.answered == group ? 1 : 0);
         if (c.answered != group) {
-            EXPECT_EQ(trainer.StringGrid1()[0][2], std::to_string(c.answered));
+            EXPECT_EQ(trainer.Errors()[0][2], std::to_string(c.answered));
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeypadCase,
-    ::testing::Values(KeyCase{96, false, 0}, KeyCase{97, false, 1}, KeyCase{100, false, 4},
-                      KeyCase{104, false, 8}, KeyCase{105, false, -1}, KeyCase{95, false, -1},
-                      KeyCase{0x30, false, -1}, KeyCase{0x35, false, -1}, KeyCase{13, false, -1},
-                      KeyCase{96, true, -1}, KeyCase{97, true, 1}));
+    ::testing::Values(KeyCase{0, false, 0}, KeyCase{1, false, 1}, KeyCase{4, false, 4},
+                      KeyCase{8, false, 8}, KeyCase{9, false, -1}, KeyCase{-1, false, -1},
+                      KeyCase{10, false, -1}, KeyCase{0, true, -1}, KeyCase{1, true, 1}));
 
 TEST_F(DrillTest, OutputsAreSetBeforeProcessMessagesAndTheDealComesAfter)
 {
@@ -213,15 +213,15 @@ TEST_F(DrillTest, OutputsAreSetBeforeProcessMessagesAndTheDealComesAfter)
     view.onProcessMessages = [&] {
         if (!seenAtFirstPaint.empty())
             return;
-        seenAtFirstPaint = {trainer.GroupLabelText(), trainer.WrongAnswers(), trainer.SuccessLabel(),
-                            trainer.StringGrid1()[0][0], std::to_string(view.dealt)};
+        seenAtFirstPaint = {trainer.VerdictText(), trainer.WrongCountText(), trainer.SuccessRateText(),
+                            trainer.Errors()[0][0], std::to_string(view.dealt)};
     };
     Answer(3);
     EXPECT_EQ(seenAtFirstPaint, (std::vector<std::string>{"5", "1", "0 %", "7As", "0"}));
     EXPECT_EQ(view.processed, 4);
     EXPECT_EQ(view.dealt, 1);
-    for (Output o : {Output::TutorLabel, Output::GroupLabel, Output::StringGrid1, Output::RightAnswers,
-                     Output::WrongAnswers, Output::SuccessLabel, Output::LastGrpLbl})
+    for (Output o : {Output::Hint, Output::Verdict, Output::ErrorRows, Output::RightCount,
+                     Output::WrongCount, Output::SuccessRate, Output::LastGroupCaption})
         EXPECT_TRUE(view.Changed(o)) << "output " << int(o) << " was not announced";
 }
 
@@ -243,9 +243,9 @@ TEST_F(DrillTest, AnswerNestedInProcessMessagesScoresTheSameHand)
     random.PushHand(Card(4, Clubs), Card(4, Hearts)); // then by the interrupted one
     trainer.SubmitAnswer(5);
 
-    EXPECT_EQ(trainer.Right(), 1);
-    EXPECT_EQ(trainer.Wrong(), 1);
-    EXPECT_EQ(trainer.StringGrid1()[0], (ErrorRow{"7As", "5", "2"}));
+    EXPECT_EQ(trainer.RightCount(), 1);
+    EXPECT_EQ(trainer.WrongCount(), 1);
+    EXPECT_EQ(trainer.Errors()[0], (ErrorRow{"7As", "5", "2"}));
     EXPECT_EQ(view.dealt, 2);
     EXPECT_EQ(view.processed, 8);
     EXPECT_EQ(random.Remaining(), 0u);
@@ -262,7 +262,7 @@ TEST(SuccessText, RoundsHalvesToEven)
                  {1, 1, "50 %"},  {1, 7, "12 %"},  {3, 5, "38 %"}, {5, 3, "62 %"},
                  {7, 1, "88 %"},  {1, 199, "0 %"}, {199, 1, "100 %"}};
     for (const auto &c : cases)
-        EXPECT_EQ(TTrainer::SuccessText(c.right, c.wrong), c.text) << c.right << " right, " << c.wrong << " wrong";
+        EXPECT_EQ(Trainer::SuccessText(c.right, c.wrong), c.text) << c.right << " right, " << c.wrong << " wrong";
 }
 
 } // namespace

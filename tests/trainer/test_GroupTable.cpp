@@ -32,23 +32,23 @@ const std::map<int, std::vector<std::string>> kListing = {
 };
 
 // The kind of a hand in the listing's notation.
-std::string Kind(const TPlayingCard &a, const TPlayingCard &b)
+std::string Kind(const PlayingCard &a, const PlayingCard &b)
 {
-    const bool aHigher = RankIndex(a.Value) <= RankIndex(b.Value);
-    const TPlayingCard &high = aHigher ? a : b;
-    const TPlayingCard &low = aHigher ? b : a;
-    std::string kind{RankLetter(high.Value), RankLetter(low.Value)};
-    if (a.Value != b.Value)
-        kind += a.Suit == b.Suit ? 's' : 'o';
+    const bool aHigher = RankIndex(a.value) <= RankIndex(b.value);
+    const PlayingCard &high = aHigher ? a : b;
+    const PlayingCard &low = aHigher ? b : a;
+    std::string kind{RankLetter(high.value), RankLetter(low.value)};
+    if (a.value != b.value)
+        kind += a.suit == b.suit ? 's' : 'o';
     return kind;
 }
 
-std::vector<TPlayingCard> AllCards()
+std::vector<PlayingCard> AllCards()
 {
-    std::vector<TPlayingCard> cards;
+    std::vector<PlayingCard> cards;
     for (int v = 1; v <= 13; ++v)
         for (int s = 0; s < 4; ++s)
-            cards.push_back(Card(v, TCardSuit(s)));
+            cards.push_back(Card(v, CardSuit(s)));
     return cards;
 }
 
@@ -97,8 +97,8 @@ TEST(GroupTable, PairsFollowTheDiagonalRule)
 }
 
 struct GroupCase {
-    TPlayingCard first;
-    TPlayingCard second;
+    PlayingCard first;
+    PlayingCard second;
     int group;
 };
 
@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{Card(7, Diamonds), Card(1, Diamonds), 5}));
 
 struct TextCase {
-    TPlayingCard first;
-    TPlayingCard second;
+    PlayingCard first;
+    PlayingCard second;
     const char *text;
 };
 

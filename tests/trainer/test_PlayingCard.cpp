@@ -17,9 +17,9 @@ TEST(PlayingCard, ValueWriteClampsIntoOneToThirteen)
         int stored;
     } cases[] = {{0, 1}, {-5, 1}, {1, 1}, {7, 7}, {13, 13}, {14, 13}, {255, 13}, {1000, 13}};
     for (const auto &c : cases) {
-        TPlayingCard card;
+        PlayingCard card;
         card.SetValue(c.written);
-        EXPECT_EQ(card.Value, c.stored) << "writing " << c.written;
+        EXPECT_EQ(card.value, c.stored) << "writing " << c.written;
     }
 }
 
@@ -28,7 +28,7 @@ TEST(PlayingCard, DealRandomDrawsSuitThenValueWithTheSuitMapping)
     const struct {
         int suitDraw;
         int valueDraw;
-        TPlayingCard dealt;
+        PlayingCard dealt;
     } cases[] = {
         {2, 0, Card(1, Spades)},   {0, 12, Card(13, Hearts)}, {1, 4, Card(5, Clubs)},
         {3, 9, Card(10, Diamonds)},
@@ -36,7 +36,7 @@ TEST(PlayingCard, DealRandomDrawsSuitThenValueWithTheSuitMapping)
     for (const auto &c : cases) {
         ScriptedRandom random({c.suitDraw, c.valueDraw});
         ScopedRandomSource scope(random);
-        TPlayingCard card{7, Clubs};
+        PlayingCard card{7, Clubs};
         DealRandom(card);
         EXPECT_EQ(card, c.dealt) << "draws " << c.suitDraw << ", " << c.valueDraw;
         EXPECT_EQ(random.Remaining(), 0u);

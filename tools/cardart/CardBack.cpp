@@ -547,20 +547,20 @@ void PaintHand(QPainter &p)
 
 } // namespace
 
-QString BackName(TDecks design)
+QString BackName(BackDesign design)
 {
-    static const char *const names[DeckCount] = {"STD1",   "STD2",    "FISHES1", "FISHES2",
+    static const char *const names[BackDesignCount] = {"STD1",   "STD2",    "FISHES1", "FISHES2",
                                                  "BEACH",  "LEAVES1", "LEAVES2", "ROBOT",
                                                  "ROSES",  "SHELL",   "CASTLE",  "HAND"};
     return QString::fromLatin1(names[design]);
 }
 
-int BackBitsPerPixel(TDecks design)
+int BackBitsPerPixel(BackDesign design)
 {
     return design == Fishes2 ? 4 : 8;
 }
 
-QImage DrawBack(TDecks design)
+QImage DrawBack(BackDesign design)
 {
     QImage image = BlankCard();
     QPainter painter;

@@ -8,13 +8,13 @@
 namespace tarvik::cardart {
 
 // The picture name of a back design: "STD1" to "HAND".
-QString BackName(TDecks design);
+QString BackName(BackDesign design);
 
 // Bits per pixel of the stored picture: the second fish scene keeps to 16
 // colours, everything else has 256.
-int BackBitsPerPixel(TDecks design);
+int BackBitsPerPixel(BackDesign design);
 
 // The back of one design, 71 x 96.
-QImage DrawBack(TDecks design);
+QImage DrawBack(BackDesign design);
 
 } // namespace tarvik::cardart

@@ -110,7 +110,7 @@ QPainterPath RankPath(int value, qreal capHeight, qreal maxWidth)
 
 // Rank and small suit in the top-left corner, and the same turned round in
 // the bottom-right one.
-void DrawIndices(QPainter &painter, TCardValue value, TCardSuit suit)
+void DrawIndices(QPainter &painter, CardValue value, CardSuit suit)
 {
     const qreal centreX = 7.5;
     const QPainterPath rank = RankPath(value, 11, 11);
@@ -128,7 +128,7 @@ void DrawIndices(QPainter &painter, TCardValue value, TCardSuit suit)
     }
 }
 
-void DrawPips(QPainter &painter, TCardValue value, TCardSuit suit)
+void DrawPips(QPainter &painter, CardValue value, CardSuit suit)
 {
     for (const Pip &pip : PipLayout(value)) {
         const qreal y = TopRow + pip.row * (BottomRow - TopRow);
@@ -136,7 +136,7 @@ void DrawPips(QPainter &painter, TCardValue value, TCardSuit suit)
     }
 }
 
-void DrawAce(QPainter &painter, TCardSuit suit)
+void DrawAce(QPainter &painter, CardSuit suit)
 {
     const QPointF centre(CardWidth / 2.0, CardHeight / 2.0);
     if (suit == Spades) {
@@ -155,13 +155,13 @@ void DrawAce(QPainter &painter, TCardSuit suit)
 
 } // namespace
 
-QString FaceName(TCardValue value, TCardSuit suit)
+QString FaceName(CardValue value, CardSuit suit)
 {
     static const char letters[] = {'S', 'D', 'C', 'H'};
     return QChar(letters[suit]) + QString::number(value);
 }
 
-QImage DrawFace(TCardValue value, TCardSuit suit)
+QImage DrawFace(CardValue value, CardSuit suit)
 {
     QImage image = BlankCard();
     QPainter painter;

@@ -8,9 +8,9 @@
 namespace tarvik::cardart {
 
 // The picture name of a face: suit letter and value, "S1" to "H13".
-QString FaceName(TCardValue value, TCardSuit suit);
+QString FaceName(CardValue value, CardSuit suit);
 
 // The face of one card, 71 x 96.
-QImage DrawFace(TCardValue value, TCardSuit suit);
+QImage DrawFace(CardValue value, CardSuit suit);
 
 } // namespace tarvik::cardart

@@ -175,7 +175,7 @@ void DrawJack(QPainter &p, const Palette &c)
 
 } // namespace
 
-void DrawCourt(QPainter &painter, TCardValue value, TCardSuit suit)
+void DrawCourt(QPainter &painter, CardValue value, CardSuit suit)
 {
     const Palette colours{SuitColour(suit) == SuitRed ? SuitRed : QColor(36, 36, 44),
                           CourtBlue, Gold};

@@ -91,7 +91,7 @@ QPainterPath Club()
 
 } // namespace
 
-QPainterPath SuitPath(TCardSuit suit)
+QPainterPath SuitPath(CardSuit suit)
 {
     switch (suit) {
     case Spades: return Spade();
@@ -102,12 +102,12 @@ QPainterPath SuitPath(TCardSuit suit)
     return Heart();
 }
 
-QColor SuitColour(TCardSuit suit)
+QColor SuitColour(CardSuit suit)
 {
     return suit == Diamonds || suit == Hearts ? SuitRed : SuitBlack;
 }
 
-void DrawPip(QPainter &painter, TCardSuit suit, QPointF centre, qreal height,
+void DrawPip(QPainter &painter, CardSuit suit, QPointF centre, qreal height,
              bool upsideDown)
 {
     QTransform t;

@@ -31,11 +31,11 @@ std::vector<Picture> AllPictures()
     std::vector<Picture> pictures;
     for (int suit = Spades; suit <= Hearts; ++suit)
         for (int value = 1; value <= 13; ++value)
-            pictures.push_back({FaceName(TCardValue(value), TCardSuit(suit)),
-                                DrawFace(TCardValue(value), TCardSuit(suit)), 8});
-    for (int design = 0; design < DeckCount; ++design)
-        pictures.push_back({BackName(TDecks(design)), DrawBack(TDecks(design)),
-                            BackBitsPerPixel(TDecks(design))});
+            pictures.push_back({FaceName(CardValue(value), CardSuit(suit)),
+                                DrawFace(CardValue(value), CardSuit(suit)), 8});
+    for (int design = 0; design < BackDesignCount; ++design)
+        pictures.push_back({BackName(BackDesign(design)), DrawBack(BackDesign(design)),
+                            BackBitsPerPixel(BackDesign(design))});
     return pictures;
 }
 

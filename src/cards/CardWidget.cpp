@@ -1,0 +1,165 @@
+#include "cards/CardWidget.h"
+
+#include "platform/PictureResources.h"
+#include "trainer/Random.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QtDebug>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+
+namespace tarvik {
+
+namespace {
+
+constexpr std::array<const char *, 4> kSuitLetters = {"S", "D", "C", "H"};
+
+constexpr std::array<const char *, BackDesignCount> kBackNames = {
+    "STD1", "STD2", "FISHES1", "FISHES2", "BEACH", "LEAVES1",
+    "LEAVES2", "ROBOT", "ROSES", "SHELL", "CASTLE", "HAND",
+};
+
+} // namespace
+
+QString FacePictureName(CardValue value, CardSuit suit)
+{
+    return QLatin1String(kSuitLetters.at(suit)) + QString::number(value);
+}
+
+QString BackPictureName(BackDesign design)
+{
+    return QLatin1String(kBackNames.at(design));
+}
+
+// ---------------------------------------------------------------------------
+// CardWidget
+
+CardWidget::CardWidget(QWidget *owner)
+    : QWidget(owner)
+{
+    resize(width(), CardHeight);
+    resize(CardWidth, CardHeight);
+    // The fields start at the Ace of Hearts, Standard1, face up, without a paint.
+    Randomize();
+}
+
+CardWidget::~CardWidget() = default;
+
+void CardWidget::SetValue(int value)
+{
+    m_value = ClampCardValue(value);
+    Paint();
+}
+
+void CardWidget::SetSuit(CardSuit suit)
+{
+    m_suit = suit;
+    Paint();
+}
+
+void CardWidget::SetShowDeck(bool showDeck)
+{
+    m_showDeck = showDeck;
+    Paint();
+}
+
+void CardWidget::SetDeckType(BackDesign deckType)
+{
+    m_deckType = deckType;
+    Paint();
+}
+
+void CardWidget::SetRank(int rank)
+{
+    m_rank = rank;
+}
+
+void CardWidget::DealRandom()
+{
+    PlayingCard card = Face();
+    tarvik::DealRandom(card);
+    m_value = card.value;
+    m_suit = card.suit;
+    Paint();
+}
+
+bool CardWidget::DiffersFrom(const CardWidget &other) const
+{
+    return tarvik::DiffersFrom(Face(), other.Face());
+}
+
+QString CardWidget::PictureName() const
+{
+    return m_showDeck ? BackPictureName(m_deckType) : FacePictureName(m_value, m_suit);
+}
+
+void CardWidget::Paint()
+{
+    // Synchronous, so the picture is on screen before the write returns.
+    // A hidden card, or one on a hidden window, draws nothing.
+    repaint();
+}
+
+void CardWidget::paintEvent(QPaintEvent *)
+{
+    if (!isVisible())
+        return;
+    try {
+        const QImage picture = LoadBitmapResource(PictureName());
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // At its own size in device-independent pixels, whatever the screen's ratio.
+        painter.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+    } catch (const std::exception &error) {
+        // Nothing may leave a paint event; the card simply stays blank.
+        qWarning("TCard: %s", error.what());
+    }
+    RestoreSize();
+}
+
+void CardWidget::RestoreSize()
+{
+    // A card drawn at another size goes back to the size of its pictures.
+    if (width() != CardWidth)
+        resize(CardWidth, height());
+    if (height() != CardHeight)
+        resize(width(), CardHeight);
+}
+
+void CardWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    emit mousePressed(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void CardWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved(event->buttons(), event->modifiers(), event->position().toPoint());
+}
+
+void CardWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton
+                       && rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+    // A handler may close the window and free this card later; emit last.
+    QPointer<CardWidget> self(this);
+    emit mouseReleased(event->button(), event->modifiers(), event->position().toPoint());
+    if (click && self)
+        emit clicked();
+}
+
+void CardWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        emit doubleClicked();
+    }
+}
+
+} // namespace tarvik

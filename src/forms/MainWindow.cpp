@@ -1,0 +1,689 @@
+#include "forms/MainWindow.h"
+
+#include "cards/CardWidget.h"
+#include "forms/AboutWindow.h"
+#include "forms/ApplicationTitle.h"
+#include "forms/OddsTableWindow.h"
+#include "forms/VersionCheck.h"
+#include "platform/Colors.h"
+#include "platform/HttpHeadClient.h"
+#include "platform/JpegImage.h"
+#include "platform/KeyCodes.h"
+#include "platform/PictureButton.h"
+#include "platform/PictureCheckBox.h"
+#include "platform/PictureResources.h"
+#include "platform/PictureView.h"
+#include "platform/ScreenPlacement.h"
+#include "platform/WebAddress.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <optional>
+
+namespace tarvik {
+
+namespace {
+
+// Pictures of the window, compiled in.
+constexpr char kBackgroundPicture[] = ":/window/Background.jpg";
+constexpr char kWindowPictures[] = ":/window";
+
+QImage WindowPicture(const char *name)
+{
+    return LoadPictureResource(QString::fromLatin1(kWindowPictures), QString::fromLatin1(name),
+                               QStringLiteral(".png"));
+}
+
+constexpr ColorValue kShrinkStripColor = 0x7FFF85;
+constexpr ColorValue kErrorTableColor = 0x99FF99;
+
+// Every font is "MS Sans Serif" at a pixel height. Where that face is missing,
+// Liberation Sans (metrics of the common Windows sans-serif) keeps the texts
+// inside their fixed boxes; wider faces wrap "Last Group " in its 91 pixels.
+QString SansFamily()
+{
+    // The font system answers any family name with some face, so ask for
+    // the ones that are really installed.
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char *name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial"}) {
+            if (installed.contains(QString::fromLatin1(name)))
+                return QString::fromLatin1(name);
+        }
+        return QString();
+    }();
+    return family;
+}
+
+QFont SansFont(int pixels, bool bold)
+{
+    QFont font(SansFamily());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void SetTextColor(QWidget *widget, ColorValue color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(color));
+    widget->setPalette(palette);
+}
+
+// The design of the labels, in stacking order (later ones lie over earlier
+// ones). A size of 0 x 0 means sized to the text.
+struct LabelDesign {
+    QLabel *MainWindow::Controls::*field;
+    const char *name;
+    QRect geometry;
+    const char *text;
+    int pixels;
+    bool bold;
+    ColorValue color;
+    std::optional<ColorValue> opaqueColor;
+    Qt::Alignment alignment;
+    bool wordWrap;
+    bool visible;
+};
+
+constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment kTopCentre = Qt::AlignHCenter | Qt::AlignTop;
+
+const LabelDesign kLabels[] = {
+    {&MainWindow::Controls::compactCaption, "ShrinkLGLabel", {16, 160, 265, 33}, "Last Group", 16, true, clWindowText,
+     kShrinkStripColor, kTopCentre, true, false},
+    {&MainWindow::Controls::verdictLabel, "GroupLabel", {416, 118, 0, 0}, "", 24, true, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::rightCountLabel, "RightAnswers", {416, 160, 0, 0}, "0", 19, true, clGreen, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::wrongCountLabel, "WrongAnswers", {416, 184, 0, 0}, "0", 19, true, clRed, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::lastGroupLabel, "LastGrpLbl", {307, 120, 91, 20}, "Last Group", 16, true, clWindowText, {},
+     kTopCentre, true, true},
+    {&MainWindow::Controls::successCaption, "Label3", {312, 224, 0, 0}, "Success: ", 16, true, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::successRateLabel, "SuccessLabel", {416, 224, 0, 0}, "0%", 16, false, clWindowText, {}, kTopLeft, false,
+     true},
+    {&MainWindow::Controls::rightCaption, "Label5", {312, 160, 0, 0}, "Right", 16, true, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::wrongCaption, "Label6", {312, 184, 0, 0}, "Wrong", 16, true, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::forceCardCaption, "Label4", {184, 336, 0, 0}, "Force Card", 16, false, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::cardPacksCaption, "Label1", {184, 368, 0, 0}, "Card Packs", 16, false, clWindowText, {}, kTopLeft, false, true},
+    // The home page link area lies here.
+    {&MainWindow::Controls::compactVerdictLabel, "ShrinkLG", {208, 158, 0, 0}, "", 24, true, clWindowText, {}, kTopLeft, false, false},
+    {&MainWindow::Controls::hintLabel, "TutorLabel", {472, 320, 217, 73},
+     "Click on the group's number to which the preflop hand belongs.", 19, true, clRed, clWhite, kTopLeft, true,
+     true},
+};
+
+// The answer buttons, "Check Group" and "Reset", in tab order. An answer
+// button names the group it answers; the others name their field.
+struct ButtonDesign {
+    int answer;
+    QPushButton *MainWindow::Controls::*field;
+    const char *name;
+    const char *caption;
+    QRect geometry;
+};
+
+const ButtonDesign kButtons[] = {
+    {1, nullptr, "Button2", "1", {80, 192, 41, 25}},
+    {2, nullptr, "Button3", "2", {136, 192, 41, 25}},
+    {3, nullptr, "Button4", "3", {192, 192, 41, 25}},
+    {4, nullptr, "Button5", "4", {248, 192, 41, 25}},
+    {5, nullptr, "Button6", "5", {80, 224, 41, 25}},
+    {6, nullptr, "Button7", "6", {136, 224, 41, 25}},
+    {7, nullptr, "Button8", "7", {192, 224, 41, 25}},
+    {8, nullptr, "Button9", "8", {248, 224, 41, 25}},
+    {0, nullptr, "ZeroButton", "0", {8, 192, 57, 57}},
+    {-1, &MainWindow::Controls::checkGroupButton, "Button10", "Check Group", {304, 64, 145, 25}},
+    {-1, &MainWindow::Controls::resetButton, "ResetButton", "Reset", {304, 32, 145, 25}},
+};
+
+struct CheckDesign {
+    PictureCheckBox *MainWindow::Controls::*field;
+    const char *name;
+    const char *caption;
+    QRect geometry;
+    bool checked;
+};
+
+const CheckDesign kChecks[] = {
+    {&MainWindow::Controls::discardZeroCheck, "DisableZero", "Discard Group 0", {40, 320, 153, 19}, false},
+    {&MainWindow::Controls::pairsOnlyCheck, "PairsOnly", "Pairs Only", {40, 344, 153, 19}, true},
+    {&MainWindow::Controls::suitedOnlyCheck, "SuitedOnly", "Suited Only", {40, 368, 137, 19}, false},
+};
+
+// Each item's index is the value of the filter it chooses (ForcedRank, CardPack).
+const QStringList kForceCardItems = {"None", "Ace", "2", "3", "4", "5", "6", "7",
+                                     "8", "9", "Ten", "Jack", "Queen", "King"};
+const QStringList kCardPacksItems = {"None", "Aces and Kings", "Queens and Jacks", "Picture Cards",
+                                     "Number Cards"};
+
+// The places of the other controls.
+constexpr QRect kHomePageLinkGeometry(472, 392, 217, 41);
+constexpr QRect kHiddenDealButtonGeometry(128, 16, 75, 33);
+constexpr QRect kHiddenRecordErrorButtonGeometry(128, 64, 75, 25);
+constexpr QRect kForceCardListGeometry(272, 328, 145, 28);
+constexpr QRect kCardPacksListGeometry(272, 360, 145, 28);
+constexpr QRect kErrorTableGeometry(472, 32, 209, 275);
+constexpr QRect kShrinkButtonGeometry(653, 2, 27, 27);
+constexpr QRect kExpandButtonGeometry(267, 2, 27, 27);
+// Where the cards are made, and where every deal puts them.
+constexpr QPoint kFirstCardStart(0, 0);
+constexpr QPoint kSecondCardStart(50, 88);
+constexpr QPoint kFirstCardPlace(50, 50);
+constexpr QPoint kSecondCardPlace(150, 50);
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_trainer(this)
+    , m_versionCheckAddress(HomePageUrl())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(ApplicationTitle));
+    // A single border: no resizing and no maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setFont(SansFont(16, false));
+    m_client->setAutoFillBackground(true);
+    QPalette palette = m_client->palette();
+    palette.setColor(QPalette::Window, ToQColor(clBtnFace));
+    m_client->setPalette(palette);
+    setCentralWidget(m_client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    createControls();
+    createMenu();
+    connectHandlers();
+
+    m_ui.versionCheckClient = new HttpHeadClient(this);
+    m_ui.versionCheckClient->setObjectName(QStringLiteral("NMHTTP1"));
+
+    resetToDesign();
+}
+
+MainWindow::~MainWindow()
+{
+    // The controls go before the trainer; nothing may report to a half-gone window.
+    m_trainer.SetView(nullptr);
+}
+
+void MainWindow::createControls()
+{
+    m_ui.background = new PictureView(m_client);
+    m_ui.background->setObjectName(QStringLiteral("Image1"));
+    m_ui.background->SetAutoSize(true);
+    m_ui.background->SetPicture(LoadJpegResource(QString::fromLatin1(kBackgroundPicture)));
+    m_ui.background->move(0, 0);
+
+    for (const LabelDesign &design : kLabels) {
+        auto *label = new QLabel(QString::fromLatin1(design.text), m_client);
+        label->setObjectName(QString::fromLatin1(design.name));
+        label->setFont(SansFont(design.pixels, design.bold));
+        label->setTextFormat(Qt::PlainText);
+        SetTextColor(label, design.color);
+        label->setAlignment(design.alignment);
+        label->setWordWrap(design.wordWrap);
+        if (design.opaqueColor) {
+            label->setAutoFillBackground(true);
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::Window, ToQColor(*design.opaqueColor));
+            label->setPalette(palette);
+        }
+        label->move(design.geometry.topLeft());
+        if (design.geometry.width() > 0)
+            label->setFixedSize(design.geometry.size());
+        else
+            label->adjustSize();
+        label->setVisible(design.visible);
+        m_ui.*design.field = label;
+    }
+
+    m_ui.homePageLink = new PictureView(m_client);
+    m_ui.homePageLink->setObjectName(QStringLiteral("Image2"));
+    m_ui.homePageLink->setGeometry(kHomePageLinkGeometry);
+    m_ui.homePageLink->setCursor(Qt::PointingHandCursor);
+    m_ui.homePageLink->stackUnder(m_ui.compactVerdictLabel);
+
+    // Windowed controls lie over every windowless one, the cards included.
+    m_ui.hiddenDealButton = new QPushButton(QStringLiteral("Button1"), m_client);
+    m_ui.hiddenDealButton->setObjectName(QStringLiteral("Button1"));
+    m_ui.hiddenDealButton->setGeometry(kHiddenDealButtonGeometry);
+    m_ui.hiddenDealButton->setFocusPolicy(Qt::NoFocus);
+    m_ui.hiddenDealButton->hide();
+
+    const QFont buttonFont = SansFont(16, true);
+    for (const ButtonDesign &design : kButtons) {
+        auto *button = new QPushButton(QString::fromLatin1(design.caption), m_client);
+        button->setObjectName(QString::fromLatin1(design.name));
+        button->setFont(buttonFont);
+        button->setGeometry(design.geometry);
+        // Enter clicks a focused button as Space does.
+        button->setAutoDefault(true);
+        button->installEventFilter(this);
+        if (design.answer >= 0)
+            m_ui.answerButtons[std::size_t(design.answer)] = button;
+        else
+            m_ui.*design.field = button;
+    }
+
+    auto makeList = [this](const char *name, QRect geometry, const QStringList &items) {
+        auto *list = new QComboBox(m_client);
+        list->setObjectName(QString::fromLatin1(name));
+        list->addItems(items);
+        list->setMaxVisibleItems(items.size());
+        list->setGeometry(geometry);
+        return list;
+    };
+    m_ui.forceCardList = makeList("ForceCard", kForceCardListGeometry, kForceCardItems);
+    m_ui.cardPacksList = makeList("CardPacks", kCardPacksListGeometry, kCardPacksItems);
+
+    m_ui.hiddenRecordErrorButton = new QPushButton(QStringLiteral("ErrTableBtn"), m_client);
+    m_ui.hiddenRecordErrorButton->setObjectName(QStringLiteral("ErrTableBtn"));
+    m_ui.hiddenRecordErrorButton->setGeometry(kHiddenRecordErrorButtonGeometry);
+    m_ui.hiddenRecordErrorButton->setFocusPolicy(Qt::NoFocus);
+    m_ui.hiddenRecordErrorButton->hide();
+
+    m_ui.errorTable = new StringGrid(m_client);
+    m_ui.errorTable->setObjectName(QStringLiteral("StringGrid1"));
+    m_ui.errorTable->SetColCount(3);
+    m_ui.errorTable->SetRowCount(10);
+    m_ui.errorTable->SetFixedRows(1);
+    m_ui.errorTable->SetFixedCols(0);
+    m_ui.errorTable->SetDefaultColWidth(64);
+    m_ui.errorTable->SetDefaultRowHeight(24);
+    m_ui.errorTable->SetGridLineWidth(1);
+    m_ui.errorTable->SetOptions(GridOptions(goFixedVertLine) | goFixedHorzLine | goHorzLine | goRangeSelect);
+    m_ui.errorTable->SetColTitles({QStringLiteral("Hand"), QStringLiteral("Sol"), QStringLiteral("Err")});
+    m_ui.errorTable->SetFixedColor(clGreen);
+    m_ui.errorTable->setFont(SansFont(19, true));
+    m_ui.errorTable->SetFontColor(clWindowText);
+    m_ui.errorTable->SetDefaultCellsAlignment(caCenter);
+    m_ui.errorTable->SetDefaultMultiLineCells(false);
+    m_ui.errorTable->setGeometry(kErrorTableGeometry);
+
+    for (const CheckDesign &design : kChecks) {
+        auto *check = new PictureCheckBox(m_client);
+        check->setObjectName(QString::fromLatin1(design.name));
+        check->SetCaption(QString::fromLatin1(design.caption));
+        check->SetChecked(design.checked);
+        check->SetTransparent(true);
+        check->SetPlayMusic(false);
+        check->setGeometry(design.geometry);
+        m_ui.*design.field = check;
+    }
+
+    m_ui.shrinkButton = new PictureButton(m_client);
+    m_ui.shrinkButton->setObjectName(QStringLiteral("ShrinkBtn"));
+    m_ui.shrinkButton->SetGlyph(WindowPicture("ShrinkBtn"));
+    m_ui.shrinkButton->setGeometry(kShrinkButtonGeometry);
+    m_ui.shrinkButton->setCursor(Qt::PointingHandCursor);
+
+    m_ui.expandButton = new PictureButton(m_client);
+    m_ui.expandButton->setObjectName(QStringLiteral("ExpandBtn"));
+    m_ui.expandButton->SetGlyph(WindowPicture("ExpandBtn"));
+    m_ui.expandButton->setGeometry(kExpandButtonGeometry);
+    m_ui.expandButton->hide();
+
+    // The tab order: answers "1" to "8", "0", "Check Group", "Reset", the
+    // lists, the error table, the check boxes, the bit-buttons.
+    QList<QWidget *> tabOrder;
+    for (int answer : {1, 2, 3, 4, 5, 6, 7, 8, 0})
+        tabOrder.append(m_ui.answerButtons[std::size_t(answer)]);
+    tabOrder.append({m_ui.checkGroupButton, m_ui.resetButton, m_ui.forceCardList, m_ui.cardPacksList,
+                     m_ui.errorTable, m_ui.discardZeroCheck, m_ui.pairsOnlyCheck, m_ui.suitedOnlyCheck,
+                     m_ui.shrinkButton, m_ui.expandButton});
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void MainWindow::createMenu()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    m_ui.exitAction = file->addAction(QStringLiteral("E&xit"));
+    m_ui.exitAction->setObjectName(QStringLiteral("Exit1"));
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    m_ui.homePageAction = help->addAction(QStringLiteral("Home Page"));
+    m_ui.homePageAction->setObjectName(QStringLiteral("Web1"));
+    m_ui.oddsTableAction = help->addAction(QStringLiteral("Odds Table"));
+    m_ui.oddsTableAction->setObjectName(QStringLiteral("OddsTable1"));
+    m_ui.aboutAction = help->addAction(QStringLiteral("About"));
+    m_ui.aboutAction->setObjectName(QStringLiteral("About1"));
+}
+
+void MainWindow::connectHandlers()
+{
+    for (QPushButton *button : m_ui.answerButtons)
+        connect(button, &QPushButton::clicked, this, &MainWindow::onAnswerClicked);
+    connect(m_ui.checkGroupButton, &QPushButton::clicked, this, &MainWindow::checkGroup);
+    connect(m_ui.resetButton, &QPushButton::clicked, this, &MainWindow::resetScore);
+    connect(m_ui.hiddenDealButton, &QPushButton::clicked, this, &MainWindow::dealNextHand);
+    connect(m_ui.hiddenRecordErrorButton, &QPushButton::clicked, this, &MainWindow::recordError);
+    connect(m_ui.discardZeroCheck, &PictureCheckBox::clicked, this, &MainWindow::onDiscardZeroClicked);
+    connect(m_ui.pairsOnlyCheck, &PictureCheckBox::clicked, this, &MainWindow::onPairsOnlyClicked);
+    connect(m_ui.suitedOnlyCheck, &PictureCheckBox::clicked, this, &MainWindow::onSuitedOnlyClicked);
+    // activated: a choice by the user only, not a change made by the program.
+    connect(m_ui.forceCardList, &QComboBox::activated, this, &MainWindow::onForceCardChosen);
+    connect(m_ui.cardPacksList, &QComboBox::activated, this, &MainWindow::onCardPacksChosen);
+    connect(m_ui.shrinkButton, &QPushButton::clicked, this, &MainWindow::shrink);
+    connect(m_ui.expandButton, &QPushButton::clicked, this, &MainWindow::expand);
+    connect(m_ui.homePageLink, &PictureView::clicked, this, &MainWindow::openHomePage);
+    connect(m_ui.exitAction, &QAction::triggered, this, &MainWindow::exit);
+    connect(m_ui.homePageAction, &QAction::triggered, this, &MainWindow::openHomePage);
+    connect(m_ui.oddsTableAction, &QAction::triggered, this, &MainWindow::showOddsTable);
+    connect(m_ui.aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    m_ui.errorTable->OnGetCellColor = [this](QObject *sender, int row, int col, GridDrawState state,
+                                             CellAlignment &alignment, bool &multiLine, QBrush &brush,
+                                             CellFont &font) {
+        errorTableCellColor(sender, row, col, state, alignment, multiLine, brush, font);
+    };
+}
+
+void MainWindow::SetSecondaryWindows(AboutWindow *about, OddsTableWindow *table)
+{
+    m_aboutWindow = about;
+    m_oddsTableWindow = table;
+}
+
+QSize MainWindow::ClientSize() const
+{
+    return m_client->size();
+}
+
+void MainWindow::setClientSize(QSize size)
+{
+    m_client->setFixedSize(size);
+    // Resize the window now, not at the next layout pass.
+    layout()->activate();
+}
+
+// --- Start-up --------------------------------------------------------------
+
+void MainWindow::resetToDesign()
+{
+    setClientSize(m_ui.background->size());
+    // The trainer's score starts at 0 and its outputs match the design's texts.
+    m_ui.forceCardList->setCurrentIndex(0);
+    m_ui.cardPacksList->setCurrentIndex(0);
+    m_ui.errorTable->SetColor(kErrorTableColor);
+}
+
+void MainWindow::prepareFirstShowing()
+{
+    m_firstShowingPrepared = true;
+
+    m_ui.firstCard = new CardWidget(m_client);
+    m_ui.firstCard->setObjectName(QStringLiteral("FFirstCard"));
+    m_ui.firstCard->hide();
+    m_ui.firstCard->SetValue(1);
+    m_ui.firstCard->SetSuit(Clubs);
+    m_ui.firstCard->move(kFirstCardStart);
+    m_ui.firstCard->show();
+
+    m_ui.secondCard = new CardWidget(m_client);
+    m_ui.secondCard->setObjectName(QStringLiteral("FSecondCard"));
+    m_ui.secondCard->hide();
+    m_ui.secondCard->SetValue(2);
+    m_ui.secondCard->SetSuit(Clubs);
+    m_ui.secondCard->move(kSecondCardStart);
+    m_ui.secondCard->show();
+
+    // A throwaway deal of the cards' own: it advances the shared random source
+    // exactly as the design's start-up does, so a scripted source deals the
+    // same first hand. The trainer's deal then decides what is shown.
+    m_ui.firstCard->DealRandom();
+    m_ui.secondCard->DealRandom();
+    m_trainer.DealHand();
+    m_ui.answerButtons[1]->setFocus();
+    checkNewerVersion();
+}
+
+void MainWindow::checkNewerVersion()
+{
+    tarvik::CheckNewerVersion(*m_ui.versionCheckClient, m_versionCheckAddress);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    if (!m_firstShowingPrepared) {
+        prepareFirstShowing();
+        CentreOnScreen(*this);
+    }
+    QMainWindow::showEvent(event);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activatedOnce) {
+        m_activatedOnce = true;
+        m_ui.answerButtons[1]->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    QMainWindow::changeEvent(event);
+}
+
+// --- Showing the core's outputs ----------------------------------------------
+
+void MainWindow::OutputChanged(Output output)
+{
+    auto setText = [](QLabel *label, const std::string &text) {
+        label->setText(QString::fromStdString(text));
+        if (label->minimumSize() != label->maximumSize())
+            label->adjustSize();
+    };
+
+    switch (output) {
+    case Output::Verdict:
+        for (QLabel *label : {m_ui.verdictLabel, m_ui.compactVerdictLabel}) {
+            setText(label, m_trainer.VerdictText());
+            SetTextColor(label, m_trainer.VerdictColor());
+        }
+        break;
+    case Output::LastGroupCaption:
+        setText(m_ui.lastGroupLabel, m_trainer.LastGroupCaption());
+        break;
+    case Output::RightCount:
+        setText(m_ui.rightCountLabel, m_trainer.RightCountText());
+        break;
+    case Output::WrongCount:
+        setText(m_ui.wrongCountLabel, m_trainer.WrongCountText());
+        break;
+    case Output::SuccessRate:
+        setText(m_ui.successRateLabel, m_trainer.SuccessRateText());
+        break;
+    case Output::Hint:
+        m_ui.hintLabel->setVisible(m_trainer.HintVisible());
+        break;
+    case Output::ZeroAnswerAllowed:
+        m_ui.answerButtons[0]->setEnabled(m_trainer.ZeroAnswerAllowed());
+        break;
+    case Output::ErrorRows: {
+        const auto &rows = m_trainer.Errors();
+        for (int row = 0; row < ErrorRowCount; ++row)
+            for (int col = 0; col < 3; ++col)
+                m_ui.errorTable->SetCells(col, row + 1, QString::fromStdString(rows[row][col]));
+        break;
+    }
+    }
+}
+
+void MainWindow::placeCard(CardWidget *card, const PlayingCard &face, QPoint at)
+{
+    card->move(at);
+    card->SetValue(face.value);
+    card->SetSuit(face.suit);
+    card->show();
+    // In front of every windowless control, still under the windowed ones.
+    card->stackUnder(m_ui.hiddenDealButton);
+}
+
+void MainWindow::HandDealt()
+{
+    if (!m_ui.firstCard || !m_ui.secondCard)
+        return;
+    placeCard(m_ui.firstCard, m_trainer.FirstCard(), kFirstCardPlace);
+    placeCard(m_ui.secondCard, m_trainer.SecondCard(), kSecondCardPlace);
+}
+
+void MainWindow::NoHandCanPass()
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ApplicationTitle),
+                    QStringLiteral("No hand can be dealt: a pair is never suited, so \"Pairs Only\" and "
+                                   "\"Suited Only\" together let no hand through.\n\n"
+                                   "Switch one of them off to go on. The hand on the table stays."),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("NoHandMessage"));
+    box.exec();
+}
+
+void MainWindow::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+// --- Handlers ----------------------------------------------------------------
+
+void MainWindow::onAnswerClicked()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    bool ok = false;
+    const int answer = button->text().toInt(&ok);
+    if (ok)
+        m_trainer.SubmitAnswer(answer);
+}
+
+void MainWindow::onAnswerKey(int keypadDigit)
+{
+    m_trainer.KeypadAnswer(keypadDigit);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        if (const std::optional<int> digit = KeypadDigit(*static_cast<QKeyEvent *>(event)))
+            onAnswerKey(*digit);
+    }
+    // The key goes on to the button's own handling.
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::checkGroup()
+{
+    m_trainer.RevealGroup();
+}
+
+void MainWindow::resetScore()
+{
+    m_trainer.ResetScore();
+}
+
+void MainWindow::onDiscardZeroClicked()
+{
+    m_trainer.SetDiscardGroupZero(m_ui.discardZeroCheck->Checked());
+}
+
+void MainWindow::onPairsOnlyClicked()
+{
+    m_trainer.SetPairsOnly(m_ui.pairsOnlyCheck->Checked());
+}
+
+void MainWindow::onSuitedOnlyClicked()
+{
+    m_trainer.SetSuitedOnly(m_ui.suitedOnlyCheck->Checked());
+}
+
+void MainWindow::onForceCardChosen(int index)
+{
+    m_ui.cardPacksList->setCurrentIndex(0);
+    m_trainer.SetForcedRank(ForcedRank(index));
+}
+
+void MainWindow::onCardPacksChosen(int index)
+{
+    m_ui.forceCardList->setCurrentIndex(0);
+    m_trainer.SetCardPack(CardPack(index));
+}
+
+void MainWindow::errorTableCellColor(QObject *, int row, int, GridDrawState, CellAlignment &, bool &, QBrush &,
+                                     CellFont &font)
+{
+    // White titles on the green title row.
+    if (row == 0)
+        font.Color = ToQColor(clWhite);
+}
+
+void MainWindow::focusZeroButtonIfEnabled()
+{
+    // A disabled button cannot take the focus; then it stays where it is.
+    if (m_ui.answerButtons[0]->isEnabled())
+        m_ui.answerButtons[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::shrink()
+{
+    setClientSize(CompactClientSize);
+    m_ui.expandButton->show();
+    focusZeroButtonIfEnabled();
+    m_ui.compactCaption->show();
+    m_ui.compactVerdictLabel->show();
+}
+
+void MainWindow::expand()
+{
+    setClientSize(ExpandedClientSize);
+    m_ui.expandButton->hide();
+    focusZeroButtonIfEnabled();
+    m_ui.compactCaption->hide();
+    m_ui.compactVerdictLabel->hide();
+}
+
+void MainWindow::openHomePage()
+{
+    OpenWebAddress(HomePageUrl());
+}
+
+void MainWindow::exit()
+{
+    close();
+}
+
+void MainWindow::showOddsTable()
+{
+    if (m_oddsTableWindow)
+        m_oddsTableWindow->showTable();
+}
+
+void MainWindow::showAbout()
+{
+    if (!m_aboutWindow)
+        return;
+    m_aboutWindow->placeOver(*this);
+    m_aboutWindow->exec();
+}
+
+void MainWindow::dealNextHand()
+{
+    m_trainer.DealHand();
+}
+
+void MainWindow::recordError()
+{
+    m_trainer.RecordError();
+}
+
+} // namespace tarvik

@@ -1,0 +1,167 @@
+#pragma once
+
+// The main window: the whole drill on one painted background.
+//
+//   Trainer (src/trainer)   the hand, the filters, the score and every output
+//       |
+//       | TrainerView: OutputChanged / HandDealt / NoHandCanPass / ProcessMessages
+//       v
+//   MainWindow              shows each output the moment the core sets it and
+//                           places the two CardWidgets after every deal
+//
+// One answer: an answer button (onAnswerClicked) or a keypad digit (the event
+// filter, onAnswerKey) -> Trainer::SubmitAnswer -> outputs change ->
+// ProcessMessages paints the verdict -> DealHand -> HandDealt moves the cards
+// onto the new hand.
+
+#include "platform/StringGrid.h"
+#include "trainer/Trainer.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace tarvik {
+
+class AboutWindow;
+class CardWidget;
+class HttpHeadClient;
+class OddsTableWindow;
+class PictureButton;
+class PictureCheckBox;
+class PictureView;
+
+class MainWindow : public QMainWindow, private TrainerView {
+    Q_OBJECT
+
+public:
+    static constexpr QSize FullClientSize{700, 435};
+    static constexpr QSize CompactClientSize{300, 255};
+    static constexpr QSize ExpandedClientSize{692, 433};
+
+    // Every control, each with its design name as objectName (in the comments).
+    struct Controls {
+        PictureView *background = nullptr;       // Image1
+        QLabel *verdictLabel = nullptr;          // GroupLabel
+        QLabel *lastGroupLabel = nullptr;        // LastGrpLbl
+        QLabel *rightCaption = nullptr;          // Label5
+        QLabel *rightCountLabel = nullptr;       // RightAnswers
+        QLabel *wrongCaption = nullptr;          // Label6
+        QLabel *wrongCountLabel = nullptr;       // WrongAnswers
+        QLabel *successCaption = nullptr;        // Label3
+        QLabel *successRateLabel = nullptr;      // SuccessLabel
+        QLabel *forceCardCaption = nullptr;      // Label4
+        QLabel *cardPacksCaption = nullptr;      // Label1
+        QLabel *hintLabel = nullptr;             // TutorLabel
+        QLabel *compactCaption = nullptr;        // ShrinkLGLabel
+        QLabel *compactVerdictLabel = nullptr;   // ShrinkLG
+        // Indexed by the group each answers: [0] is ZeroButton, [1] to [8]
+        // are Button2 to Button9.
+        std::array<QPushButton *, 9> answerButtons{};
+        QPushButton *checkGroupButton = nullptr; // Button10
+        QPushButton *resetButton = nullptr;      // ResetButton
+        // Never shown. Deals a new hand when clicked, and, as the first
+        // windowed control created, marks where the cards stack: under it.
+        QPushButton *hiddenDealButton = nullptr;        // Button1
+        QPushButton *hiddenRecordErrorButton = nullptr; // ErrTableBtn, never shown
+        QComboBox *forceCardList = nullptr;      // ForceCard
+        QComboBox *cardPacksList = nullptr;      // CardPacks
+        PictureCheckBox *discardZeroCheck = nullptr; // DisableZero
+        PictureCheckBox *pairsOnlyCheck = nullptr;   // PairsOnly
+        PictureCheckBox *suitedOnlyCheck = nullptr;  // SuitedOnly
+        StringGrid *errorTable = nullptr;        // StringGrid1
+        PictureButton *shrinkButton = nullptr;   // ShrinkBtn
+        PictureButton *expandButton = nullptr;   // ExpandBtn
+        PictureView *homePageLink = nullptr;     // Image2
+        QAction *exitAction = nullptr;           // Exit1
+        QAction *homePageAction = nullptr;       // Web1
+        QAction *oddsTableAction = nullptr;      // OddsTable1
+        QAction *aboutAction = nullptr;          // About1
+        HttpHeadClient *versionCheckClient = nullptr; // NMHTTP1
+        // The two cards of the hand; created on the first showing.
+        CardWidget *firstCard = nullptr;         // FFirstCard
+        CardWidget *secondCard = nullptr;        // FSecondCard
+    };
+
+    // Builds the design, sized to the background, score at zero.
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    const Controls &Ui() const { return m_ui; }
+
+    Trainer &Core() { return m_trainer; }
+    const Trainer &Core() const { return m_trainer; }
+
+    // The windows that the Help menu opens; start-up hands them over.
+    void SetSecondaryWindows(AboutWindow *about, OddsTableWindow *table);
+
+    // Where the newer-version check asks; the home page unless changed.
+    void SetVersionCheckAddress(const QString &homePageUrl) { m_versionCheckAddress = homePageUrl; }
+
+    // The client area (the menu bar and the frame excluded).
+    QSize ClientSize() const;
+
+    // Runs on the first showing, before the window is placed and seen: makes
+    // the cards, deals the first hand and checks for a newer version. A
+    // caller may also run it itself before show().
+    void prepareFirstShowing();
+    void checkNewerVersion();
+
+    // Handlers, public so that a caller can run them as the user would.
+    void onAnswerClicked();
+    void onAnswerKey(int keypadDigit);
+    void checkGroup();
+    void resetScore();
+    void onDiscardZeroClicked();
+    void onPairsOnlyClicked();
+    void onSuitedOnlyClicked();
+    void onForceCardChosen(int index);
+    void onCardPacksChosen(int index);
+    void shrink();
+    void expand();
+    void openHomePage();
+    void exit();
+    void showOddsTable();
+    void showAbout();
+    void dealNextHand();
+    void recordError();
+    void errorTableCellColor(QObject *sender, int row, int col, GridDrawState state,
+                             CellAlignment &alignment, bool &multiLine, QBrush &brush, CellFont &font);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // TrainerView
+    void OutputChanged(Output output) override;
+    void HandDealt() override;
+    void NoHandCanPass() override;
+    void ProcessMessages() override;
+
+    void createControls();
+    void resetToDesign();
+    void createMenu();
+    void connectHandlers();
+    void setClientSize(QSize size);
+    void placeCard(CardWidget *card, const PlayingCard &face, QPoint at);
+    void focusZeroButtonIfEnabled();
+
+    Trainer m_trainer;
+    Controls m_ui;
+    QWidget *m_client = nullptr;
+    QPointer<AboutWindow> m_aboutWindow;
+    QPointer<OddsTableWindow> m_oddsTableWindow;
+    QString m_versionCheckAddress;
+    bool m_firstShowingPrepared = false;
+    bool m_activatedOnce = false;
+};
+
+} // namespace tarvik

@@ -1,0 +1,103 @@
+#include "forms/OddsTableWindow.h"
+
+#include "forms/OddsTablePicture.h"
+#include "platform/PictureView.h"
+#include "platform/ScreenPlacement.h"
+
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QWindow>
+
+namespace tarvik {
+
+OddsTableWindow::OddsTableWindow(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TableForm"));
+    setWindowTitle(QStringLiteral("Preflop Odds Table"));
+    // A fixed single border with the close button alone.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
+
+    m_ui.picture = new PictureView(this);
+    m_ui.picture->setObjectName(QStringLiteral("Image1"));
+    m_ui.picture->move(0, 0);
+    m_ui.picture->SetAutoSize(true);
+    m_ui.picture->SetPicture(DrawOddsTablePicture());
+    m_ui.picture->installEventFilter(this);
+
+    fitToPicture();
+}
+
+void OddsTableWindow::showTable()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void OddsTableWindow::fitToPicture()
+{
+    setFixedSize(m_ui.picture->width(), m_ui.picture->height());
+}
+
+void OddsTableWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    fitToPicture();
+    if (!m_placed) {
+        // Centred once; afterwards it stays wherever the user leaves it.
+        m_placed = true;
+        CentreOnScreen(*this);
+    }
+}
+
+bool OddsTableWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui.picture && pictureMouseEvent(event))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+// The picture acts as a title bar: the window system moves the window when it
+// can, and where it cannot (no window manager) the window follows the mouse.
+bool OddsTableWindow::pictureMouseEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_dragging = false;
+        if (QWindow *window = windowHandle(); window && window->startSystemMove())
+            return false;
+        m_dragging = true;
+        m_dragStartMouse = mouse->globalPosition().toPoint();
+        m_dragStartWindow = pos();
+        return false;
+    }
+    case QEvent::MouseMove: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_dragging)
+            return false;
+        if (!(mouse->buttons() & Qt::LeftButton)) {
+            m_dragging = false;
+            return false;
+        }
+        move(m_dragStartWindow + mouse->globalPosition().toPoint() - m_dragStartMouse);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_dragging = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+} // namespace tarvik

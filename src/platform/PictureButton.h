@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QPushButton>
+
+namespace tarvik {
+
+// A 27 x 27 push button that shows a picture and no caption. Space or Enter
+// clicks it while it has the focus, as with every button of the program.
+class PictureButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultSize = 27;
+
+    explicit PictureButton(QWidget *parent);
+
+    const QImage &Glyph() const { return m_glyph; }
+    // The picture is shown at its own size, centred.
+    void SetGlyph(const QImage &glyph);
+
+private:
+    QImage m_glyph;
+};
+
+} // namespace tarvik

@@ -1,0 +1,85 @@
+#include "platform/PictureView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using tarvik::PictureView;
+
+const QColor Behind(30, 60, 90);
+
+class ImageOnWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(100, 80);
+        QPalette palette = window->palette();
+        palette.setColor(QPalette::Window, Behind);
+        window->setPalette(palette);
+        window->setAutoFillBackground(true);
+        image = new PictureView(window.get());
+        image->setGeometry(10, 10, 60, 40);
+    }
+
+    QImage Grab() const { return window->grab().toImage(); }
+
+    static QImage Picture(QSize size, QColor colour)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        return picture;
+    }
+
+    std::unique_ptr<QWidget> window;
+    PictureView *image = nullptr;
+};
+
+TEST_F(ImageOnWindow, DrawsThePictureUnscaledAtTheTopLeft)
+{
+    image->SetPicture(Picture({20, 10}, Qt::red));
+    EXPECT_EQ(image->size(), QSize(60, 40)) << "no AutoSize: the size stays";
+    const QImage shot = Grab();
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(29, 19), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(30, 10), Behind) << "not stretched across";
+    EXPECT_EQ(shot.pixelColor(10, 20), Behind) << "not stretched down";
+}
+
+TEST_F(ImageOnWindow, WithoutAPictureEverythingBehindShowsThrough)
+{
+    const QImage shot = Grab();
+    for (const QPoint p : {QPoint(10, 10), QPoint(40, 30), QPoint(69, 49)})
+        EXPECT_EQ(shot.pixelColor(p), Behind) << p.x() << "," << p.y();
+}
+
+TEST_F(ImageOnWindow, AutoSizeFollowsThePicture)
+{
+    image->SetAutoSize(true);
+    EXPECT_EQ(image->size(), QSize(60, 40)) << "no picture yet";
+    image->SetPicture(Picture({35, 25}, Qt::green));
+    EXPECT_EQ(image->size(), QSize(35, 25));
+    image->SetPicture(Picture({50, 12}, Qt::green));
+    EXPECT_EQ(image->size(), QSize(50, 12));
+}
+
+TEST_F(ImageOnWindow, ClickNeedsPressAndReleaseOverIt)
+{
+    QSignalSpy clicks(image, &PictureView::clicked);
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 1);
+
+    QTest::mousePress(image, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(65, 5));
+    EXPECT_EQ(clicks.count(), 1) << "released outside";
+
+    QTest::mouseClick(image, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 1) << "right button";
+}
+
+} // namespace
