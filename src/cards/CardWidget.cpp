@@ -115,14 +115,17 @@ void CardWidget::paintEvent(QPaintEvent *)
         painter.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
     } catch (const std::exception &error) {
         // Nothing may leave a paint event; the card simply stays blank.
-        qWarning("TCard: %s", error.what());
+        qWarning("CardWidget: %s", error.what());
     }
     RestoreSize();
 }
 
 void CardWidget::RestoreSize()
 {
-    // A card drawn at another size goes back to the size of its pictures.
+    // A card drawn at another size goes back to the size of its pictures. It
+    // happens after the paint on purpose: a resize by its owner shows once,
+    // then the card is card-sized again; width and height are set one at a
+    // time, as the owner may watch for either.
     if (width() != CardWidth)
         resize(CardWidth, height());
     if (height() != CardHeight)

@@ -95,6 +95,8 @@ void BackDesignPicker::layOutSamples()
         card->show();
         card->SetShowDeck(true);
         connect(card, &CardWidget::clicked, this, [this, card] { chooseDesign(card); });
+        // Two moves, top first, then left: each is a move the card reports
+        // on its own, as a card placed one coordinate at a time does.
         card->move(card->x(), top);
         card->move(left, card->y());
         left += kColumnStep;

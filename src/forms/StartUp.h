@@ -25,8 +25,8 @@ struct ApplicationWindows {
 
 // Names the application, gives it its icon and its desktop entry's id, and
 // creates the four windows in their fixed order, all hidden: the main window
-// (sized to its picture), the back-design picker, the About window (its
-// FormCreate runs) and the Odds Table window. Needs a QApplication.
+// (sized to its picture), the back-design picker, the About window (sized
+// to its picture) and the Odds Table window. Needs a QApplication.
 ApplicationWindows CreateWindows();
 
 // Shows the main window, which deals the first hand and checks for a newer

@@ -210,9 +210,11 @@ void Trainer::SubmitAnswer(int answer)
     Changed(Output::SuccessRate);
     SetVerdict(std::to_string(group), m_verdictColor);
 
-    // Let the window paint the verdict before the cards change. Input already
-    // queued runs here too: an answer scored against this same hand deals a
-    // hand of its own, and this call then deals again.
+    // Let the window paint the verdict before the cards change. Four rounds,
+    // not one: a round that paints can post more work (a relayout, a second
+    // paint of what moved), and the verdict must be on screen before the next
+    // deal. Input already queued runs here too: an answer scored against this
+    // same hand deals a hand of its own, and this call then deals again.
     for (int i = 0; i < 4; ++i) {
         if (m_view)
             m_view->ProcessMessages();
