@@ -355,6 +355,12 @@ void MainWindow::createMenu()
     m_ui.exitAction = file->addAction(QStringLiteral("E&xit"));
     m_ui.exitAction->setObjectName(QStringLiteral("Exit1"));
 
+    QMenu *train = menuBar()->addMenu(QStringLiteral("&Train"));
+    train->setObjectName(QStringLiteral("Train1"));
+    m_ui.numberRowAnswersAction = train->addAction(QStringLiteral("Answer with the &number row"));
+    m_ui.numberRowAnswersAction->setObjectName(QStringLiteral("NumberRowAnswers1"));
+    m_ui.numberRowAnswersAction->setCheckable(true);
+
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     m_ui.homePageAction = help->addAction(QStringLiteral("Home Page"));
@@ -386,6 +392,7 @@ void MainWindow::connectHandlers()
     connect(m_ui.homePageAction, &QAction::triggered, this, &MainWindow::openHomePage);
     connect(m_ui.oddsTableAction, &QAction::triggered, this, &MainWindow::showOddsTable);
     connect(m_ui.aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(m_ui.numberRowAnswersAction, &QAction::toggled, this, &MainWindow::setNumberRowAnswers);
     m_ui.errorTable->OnGetCellColor = [this](QObject *sender, int row, int col, GridDrawState state,
                                              CellAlignment &alignment, bool &multiLine, QBrush &brush,
                                              CellFont &font) {
@@ -420,6 +427,7 @@ void MainWindow::resetToDesign()
     m_ui.forceCardList->setCurrentIndex(0);
     m_ui.cardPacksList->setCurrentIndex(0);
     m_ui.errorTable->SetColor(kErrorTableColor);
+    m_ui.numberRowAnswersAction->setChecked(m_preferences.NumberRowAnswers());
 }
 
 void MainWindow::prepareFirstShowing()
@@ -575,11 +583,21 @@ void MainWindow::onAnswerKey(int keypadDigit)
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        if (const std::optional<int> digit = KeypadDigit(*static_cast<QKeyEvent *>(event)))
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (const std::optional<int> digit = KeypadDigit(key))
+            onAnswerKey(*digit);
+        else if (const std::optional<int> digit = NumberRowDigit(key); digit && m_numberRowAnswers)
             onAnswerKey(*digit);
     }
     // The key goes on to the button's own handling.
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::setNumberRowAnswers(bool on)
+{
+    m_numberRowAnswers = on;
+    m_preferences.SetNumberRowAnswers(on);
+    m_ui.numberRowAnswersAction->setChecked(on);
 }
 
 void MainWindow::checkGroup()

@@ -14,6 +14,7 @@
 // ProcessMessages paints the verdict -> DealHand -> HandDealt moves the cards
 // onto the new hand.
 
+#include "forms/Preferences.h"
 #include "platform/StringGrid.h"
 #include "trainer/Trainer.h"
 
@@ -80,6 +81,8 @@ public:
         PictureButton *expandButton = nullptr;   // ExpandBtn
         PictureView *homePageLink = nullptr;     // Image2
         QAction *exitAction = nullptr;           // Exit1
+        // The Train menu, between File and Help: additions of Tarvik's own.
+        QAction *numberRowAnswersAction = nullptr; // NumberRowAnswers1
         QAction *homePageAction = nullptr;       // Web1
         QAction *oddsTableAction = nullptr;      // OddsTable1
         QAction *aboutAction = nullptr;          // About1
@@ -116,6 +119,7 @@ public:
     // Handlers, public so that a caller can run them as the user would.
     void onAnswerClicked();
     void onAnswerKey(int keypadDigit);
+    void setNumberRowAnswers(bool on);
     void checkGroup();
     void resetScore();
     void onDiscardZeroClicked();
@@ -156,6 +160,8 @@ private:
 
     Trainer m_trainer;
     Controls m_ui;
+    Preferences m_preferences;
+    bool m_numberRowAnswers = false;
     QWidget *m_client = nullptr;
     QPointer<AboutWindow> m_aboutWindow;
     QPointer<OddsTableWindow> m_oddsTableWindow;

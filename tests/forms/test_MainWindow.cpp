@@ -35,7 +35,14 @@ QColor TextColor(const QWidget *widget)
 // A main window shown and active, its first hand chosen by the test.
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { Open(Card(9, Spades), Card(9, Hearts)); }
+    void SetUp() override
+    {
+        // Each case starts from a first run's choices.
+        Preferences preferences;
+        preferences.SetNumberRowAnswers(false);
+        preferences.SetDrillWeakHands(false);
+        Open(Card(9, Spades), Card(9, Hearts));
+    }
 
     // Opens a fresh window with this hand on the table; a hand that is no pair
     // is dealt after switching "Pairs Only" off.
@@ -304,6 +311,7 @@ struct KeyCase {
     Qt::KeyboardModifiers modifiers;
     bool discardZero;
     int answer; // -1: no answer
+    bool numberRow = false; // "Answer with the number row" on
 };
 
 class KeypadAnswers : public MainWindowTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -311,6 +319,7 @@ class KeypadAnswers : public MainWindowTest, public ::testing::WithParamInterfac
 TEST_P(KeypadAnswers, AnswerThroughTheFocusedButton)
 {
     const KeyCase &c = GetParam();
+    form->Ui().numberRowAnswersAction->setChecked(c.numberRow);
     if (c.discardZero) {
         random.PushHand(Card(8, Spades), Card(8, Hearts));
         QTest::mouseClick(form->Ui().discardZeroCheck, Qt::LeftButton, {}, QPoint(8, 9));
@@ -344,7 +353,13 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"keypad0_while_discarding", Qt::Key_0, Qt::KeypadModifier, true, -1},
                       KeyCase{"keypad1_while_discarding", Qt::Key_1, Qt::KeypadModifier, true, 1},
                       KeyCase{"keypad_shift_ctrl_ignored", Qt::Key_4, Qt::KeypadModifier | Qt::ControlModifier,
-                              false, 4}),
+                              false, 4},
+                      KeyCase{"number_row3", Qt::Key_3, Qt::NoModifier, false, 3, true},
+                      KeyCase{"number_row8", Qt::Key_8, Qt::NoModifier, false, 8, true},
+                      KeyCase{"number_row9_never", Qt::Key_9, Qt::NoModifier, false, -1, true},
+                      KeyCase{"number_row0_while_discarding", Qt::Key_0, Qt::NoModifier, true, -1, true},
+                      KeyCase{"number_row1_while_discarding", Qt::Key_1, Qt::NoModifier, true, 1, true},
+                      KeyCase{"keypad3_with_number_row", Qt::Key_3, Qt::KeypadModifier, false, 3, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, KeypadAnswersFromCheckGroupAndResetButNotFromAList)
@@ -359,6 +374,38 @@ TEST_F(MainWindowTest, KeypadAnswersFromCheckGroupAndResetButNotFromAList)
     form->Ui().discardZeroCheck->setFocus();
     QTest::keyClick(form->Ui().discardZeroCheck, Qt::Key_5, Qt::KeypadModifier);
     EXPECT_EQ(Answers(), 1);
+}
+
+TEST_F(MainWindowTest, NumberRowAnswersOnlyWhereTheKeypadDoes)
+{
+    form->Ui().numberRowAnswersAction->setChecked(true);
+    form->Ui().forceCardList->setFocus();
+    QTest::keyClick(form->Ui().forceCardList, Qt::Key_5);
+    form->Ui().discardZeroCheck->setFocus();
+    QTest::keyClick(form->Ui().discardZeroCheck, Qt::Key_5);
+    EXPECT_EQ(Answers(), 0) << "a list or a check box takes no answer";
+
+    form->Ui().resetButton->setFocus();
+    random.PushHand(Card(13, Spades), Card(13, Hearts));
+    QTest::keyClick(form->Ui().resetButton, Qt::Key_5);
+    EXPECT_EQ(Answers(), 1);
+}
+
+TEST_F(MainWindowTest, NumberRowChoiceIsOffAtFirstAndRememberedBetweenRuns)
+{
+    EXPECT_FALSE(form->Ui().numberRowAnswersAction->isChecked()) << "off until the user turns it on";
+    form->Ui().numberRowAnswersAction->trigger();
+    EXPECT_TRUE(form->Ui().numberRowAnswersAction->isChecked());
+
+    Open(Card(9, Spades), Card(9, Hearts));
+    EXPECT_TRUE(form->Ui().numberRowAnswersAction->isChecked()) << "a new run remembers the choice";
+    random.PushHand(Card(13, Spades), Card(13, Hearts));
+    QTest::keyClick(form->Ui().answerButtons[1], Qt::Key_2);
+    EXPECT_EQ(Answers(), 1);
+
+    form->Ui().numberRowAnswersAction->trigger();
+    Open(Card(9, Spades), Card(9, Hearts));
+    EXPECT_FALSE(form->Ui().numberRowAnswersAction->isChecked());
 }
 
 TEST_F(MainWindowTest, SpaceAndEnterClickTheFocusedAnswerButton)
