@@ -12,6 +12,17 @@ CurlEventBridge::CurlEventBridge(CURL *easy, std::chrono::milliseconds timeLimit
 {
     if (!m_multi)
         throw EHttpError("libcurl: cannot create a transfer");
+    // curl looks names up on a thread of its own, and ending a transfer whose
+    // lookup still runs (at its time-out or at our deadline) would join that
+    // thread: wait out the system resolver's own time-outs, 2 x 5 s say, with
+    // no events dispatched. With QUICK_EXIT curl detaches the thread instead.
+    // It is left blocked in getaddrinfo() until the name server answers or the
+    // resolver gives up; then it frees curl's copy of the name and the result
+    // and ends. It touches nothing of ours, no request follows it, and it does
+    // not hold the process back at exit. Unlike looking the first host up
+    // ourselves and handing it to curl with CURLOPT_RESOLVE, this also covers
+    // the hosts of redirections.
+    curl_easy_setopt(m_easy, CURLOPT_QUICK_EXIT, 1L);
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlEventBridge::WatchSocket);
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlEventBridge::StartTimer);

@@ -16,7 +16,8 @@ namespace tarvik {
 // Runs one curl easy handle through curl's multi interface from a local Qt
 // event loop: a socket notifier per socket curl watches and a timer for curl's
 // time-outs, so that the wait dispatches the application's events like any
-// other.
+// other. The time limit holds through name resolution: a lookup still
+// running at the end is left behind, not waited for.
 class CurlEventBridge {
 public:
     // Throws EHttpError when curl cannot set up a transfer.
