@@ -1,15 +1,11 @@
 #include "platform/HttpHeadClient.h"
 
-#include <QEventLoop>
-#include <QSocketNotifier>
-#include <QTimer>
+#include "platform/CurlEventBridge.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <vector>
 
 namespace tarvik {
 
@@ -73,164 +69,6 @@ size_t CollectBody(char *data, size_t size, size_t count, void *userData)
     response.body.append(data, static_cast<qsizetype>(size * count));
     return size * count;
 }
-
-// Runs one easy handle through curl's multi interface from a local event loop:
-// a socket notifier per socket curl watches and a timer for curl's time-outs,
-// so that the wait dispatches the application's events like any other.
-class EventLoopTransfer {
-public:
-    EventLoopTransfer(CURL *easy, std::chrono::milliseconds timeLimit)
-        : m_easy(easy), m_multi(curl_multi_init())
-    {
-        if (!m_multi)
-            throw EHttpError("libcurl: cannot create a transfer");
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &EventLoopTransfer::WatchSocket);
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &EventLoopTransfer::StartTimer);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
-
-        m_curlTimer.setSingleShot(true);
-        m_curlTimer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_curlTimer, &QTimer::timeout, &m_loop,
-                         [this] { Act(CURL_SOCKET_TIMEOUT, 0); });
-        // Should curl ever overrun its own time-out, the limit still holds.
-        m_deadline.setSingleShot(true);
-        m_deadline.setTimerType(Qt::PreciseTimer);
-        m_deadline.setInterval(timeLimit);
-        QObject::connect(&m_deadline, &QTimer::timeout, &m_loop, [this] {
-            Finish(CURLE_OPERATION_TIMEDOUT);
-        });
-    }
-
-    ~EventLoopTransfer()
-    {
-        // Removing the handle closes its connection, which may still call
-        // WatchSocket: the notifiers must outlive it.
-        if (m_added)
-            curl_multi_remove_handle(m_multi, m_easy);
-        curl_multi_cleanup(m_multi);
-    }
-
-    EventLoopTransfer(const EventLoopTransfer &) = delete;
-    EventLoopTransfer &operator=(const EventLoopTransfer &) = delete;
-
-    CURLcode Run()
-    {
-        const CURLMcode added = curl_multi_add_handle(m_multi, m_easy);
-        if (added != CURLM_OK)
-            throw EHttpError(std::string("libcurl: ") + curl_multi_strerror(added));
-        m_added = true;
-        m_deadline.start();
-        if (!m_curlTimer.isActive())
-            m_curlTimer.start(0);
-        if (!m_done)
-            m_loop.exec();
-        return m_result;
-    }
-
-private:
-    struct Notifiers {
-        std::unique_ptr<QSocketNotifier> read;
-        std::unique_ptr<QSocketNotifier> write;
-    };
-
-    static int WatchSocket(CURL *, curl_socket_t socket, int what, void *self, void *)
-    {
-        static_cast<EventLoopTransfer *>(self)->Watch(socket, what);
-        return 0;
-    }
-
-    static int StartTimer(CURLM *, long timeoutMs, void *self)
-    {
-        auto &timer = static_cast<EventLoopTransfer *>(self)->m_curlTimer;
-        if (timeoutMs < 0)
-            timer.stop();
-        else
-            timer.start(static_cast<int>(std::min<long>(timeoutMs, 1000 * 60)));
-        return 0;
-    }
-
-    void Watch(curl_socket_t socket, int what)
-    {
-        if (what == CURL_POLL_REMOVE) {
-            auto found = m_watches.find(socket);
-            if (found != m_watches.end()) {
-                // This may run inside one of these notifiers' own signal.
-                Retire(std::move(found->second.read));
-                Retire(std::move(found->second.write));
-                m_watches.erase(found);
-            }
-            return;
-        }
-        Notifiers &watch = m_watches[socket];
-        Enable(watch.read, socket, QSocketNotifier::Read, what & CURL_POLL_IN);
-        Enable(watch.write, socket, QSocketNotifier::Write, what & CURL_POLL_OUT);
-    }
-
-    void Enable(std::unique_ptr<QSocketNotifier> &notifier, curl_socket_t socket,
-                QSocketNotifier::Type type, bool on)
-    {
-        if (!on) {
-            if (notifier)
-                notifier->setEnabled(false);
-            return;
-        }
-        if (!notifier) {
-            notifier = std::make_unique<QSocketNotifier>(socket, type);
-            const int flag = type == QSocketNotifier::Read ? CURL_CSELECT_IN : CURL_CSELECT_OUT;
-            QObject::connect(notifier.get(), &QSocketNotifier::activated, &m_loop,
-                             [this, socket, flag] { Act(socket, flag); });
-        }
-        notifier->setEnabled(true);
-    }
-
-    void Retire(std::unique_ptr<QSocketNotifier> notifier)
-    {
-        if (!notifier)
-            return;
-        notifier->setEnabled(false);
-        m_retired.push_back(std::move(notifier));
-    }
-
-    void Act(curl_socket_t socket, int flags)
-    {
-        if (m_done)
-            return;
-        int running = 0;
-        const CURLMcode code = curl_multi_socket_action(m_multi, socket, flags, &running);
-        if (code != CURLM_OK) {
-            Finish(CURLE_RECV_ERROR);
-            return;
-        }
-        int queued = 0;
-        while (CURLMsg *message = curl_multi_info_read(m_multi, &queued)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy)
-                Finish(message->data.result);
-        }
-    }
-
-    void Finish(CURLcode result)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        m_result = result;
-        m_curlTimer.stop();
-        m_deadline.stop();
-        m_loop.quit();
-    }
-
-    CURL *m_easy;
-    CURLM *m_multi;
-    bool m_added = false;
-    bool m_done = false;
-    CURLcode m_result = CURLE_OK;
-    QEventLoop m_loop;
-    QTimer m_curlTimer;
-    QTimer m_deadline;
-    std::map<curl_socket_t, Notifiers> m_watches;
-    std::vector<std::unique_ptr<QSocketNotifier>> m_retired;
-};
 
 } // namespace
 
@@ -302,8 +140,8 @@ void HttpHeadClient::Head(const QString &url, std::chrono::milliseconds timeLimi
 
     CURLcode result;
     {
-        EventLoopTransfer transfer(e, timeLimit);
-        result = transfer.Run();
+        CurlEventBridge bridge(e, timeLimit);
+        result = bridge.Run();
     }
 
     long status = 0;

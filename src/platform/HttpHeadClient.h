@@ -35,8 +35,8 @@ class HttpHeadClient : public QObject {
     Q_PROPERTY(QByteArray Body READ Body)
 
 public:
-    // However the server behaves, a request, redirections included, is over
-    // by then.
+    // However the server or the name server behaves, a request, name lookups
+    // and redirections included, is over by then.
     static constexpr std::chrono::milliseconds DefaultTimeLimit{3000};
     // A bigger response header is taken for a broken or hostile server.
     static constexpr qsizetype MaxHeaderSize = 64 * 1024;
