@@ -5,6 +5,7 @@
 #include "platform/PictureCheckBox.h"
 #include "platform/PictureView.h"
 #include "platform/StringGrid.h"
+#include "support/ScreenPixels.h"
 #include "trainer/GroupTable.h"
 
 #include <QAction>
@@ -387,6 +388,23 @@ TEST_F(MainWindowTest, QueuedAnswerIsScoredAgainstTheSameHand)
     EXPECT_EQ(form->Ui().errorTable->Cells(2, 1), "2") << "the queued answer ran inside the first one";
     EXPECT_EQ(form->Ui().errorTable->Cells(2, 2), "1");
     EXPECT_EQ(form->Ui().firstCard->Value(), 3) << "the interrupted answer deals again";
+}
+
+// --- What the answers leave on screen ---------------------------------------------
+
+// grab() paints anew; the window's backing store holds what the screen shows.
+TEST_F(MainWindowTest, WrongAnswerReachesTheErrorTableOnScreen)
+{
+    Open(Card(7, Diamonds), Card(1, Diamonds)); // group 5
+    test::SettleEvents();
+    StringGrid *grid = form->Ui().errorTable;
+    ClickAnswer(form->Ui().answerButtons[3]);
+    test::SettleEvents();
+    ASSERT_EQ(grid->Cells(0, 1), "7As");
+
+    const QRect row = grid->CellRect(0, 1).united(grid->CellRect(2, 1));
+    EXPECT_EQ(test::DifferingPixels(test::OnScreen(grid, row), grid->grab().toImage().copy(row)), 0)
+        << "the screen does not show the new error row";
 }
 
 // --- Check Group, Reset, filters ----------------------------------------------
