@@ -392,6 +392,33 @@ TEST_F(MainWindowTest, QueuedAnswerIsScoredAgainstTheSameHand)
 
 // --- What the answers leave on screen ---------------------------------------------
 
+// Labels sized to their text at start ("0", "0%", nothing) must grow with it.
+TEST_F(MainWindowTest, ScoreLabelsGrowWithTheirTexts)
+{
+    const auto &ui = form->Ui();
+    const std::vector<QLabel *> labels = {ui.verdictLabel, ui.compactVerdictLabel, ui.rightCountLabel,
+                                          ui.wrongCountLabel, ui.successRateLabel};
+    const auto expectWholeTexts = [&] {
+        for (QLabel *label : labels) {
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->contentsRect().width())
+                << label->objectName().toStdString() << " clips \"" << label->text().toStdString() << "\"";
+        }
+    };
+
+    // 99 is group 3 and every later hand, KK, group 1: ten right, then ten wrong.
+    ClickAnswer(ui.answerButtons[3]);
+    ASSERT_EQ(ui.successRateLabel->text(), "100 %");
+    expectWholeTexts();
+    for (int i = 0; i < 9; ++i)
+        ClickAnswer(ui.answerButtons[1]);
+    for (int i = 0; i < 10; ++i)
+        ClickAnswer(ui.answerButtons[2]);
+    ASSERT_EQ(ui.rightCountLabel->text(), "10");
+    ASSERT_EQ(ui.wrongCountLabel->text(), "10");
+    expectWholeTexts();
+}
+
 // grab() paints anew; the window's backing store holds what the screen shows.
 TEST_F(MainWindowTest, WrongAnswerReachesTheErrorTableOnScreen)
 {
