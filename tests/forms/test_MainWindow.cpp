@@ -5,6 +5,7 @@
 #include "platform/PictureCheckBox.h"
 #include "platform/PictureView.h"
 #include "platform/StringGrid.h"
+#include "support/ScreenPixels.h"
 #include "trainer/GroupTable.h"
 
 #include <QAction>
@@ -434,6 +435,50 @@ TEST_F(MainWindowTest, QueuedAnswerIsScoredAgainstTheSameHand)
     EXPECT_EQ(form->Ui().errorTable->Cells(2, 1), "2") << "the queued answer ran inside the first one";
     EXPECT_EQ(form->Ui().errorTable->Cells(2, 2), "1");
     EXPECT_EQ(form->Ui().firstCard->Value(), 3) << "the interrupted answer deals again";
+}
+
+// --- What the answers leave on screen ---------------------------------------------
+
+// Labels sized to their text at start ("0", "0%", nothing) must grow with it.
+TEST_F(MainWindowTest, ScoreLabelsGrowWithTheirTexts)
+{
+    const auto &ui = form->Ui();
+    const std::vector<QLabel *> labels = {ui.verdictLabel, ui.compactVerdictLabel, ui.rightCountLabel,
+                                          ui.wrongCountLabel, ui.successRateLabel};
+    const auto expectWholeTexts = [&] {
+        for (QLabel *label : labels) {
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->contentsRect().width())
+                << label->objectName().toStdString() << " clips \"" << label->text().toStdString() << "\"";
+        }
+    };
+
+    // 99 is group 3 and every later hand, KK, group 1: ten right, then ten wrong.
+    ClickAnswer(ui.answerButtons[3]);
+    ASSERT_EQ(ui.successRateLabel->text(), "100 %");
+    expectWholeTexts();
+    for (int i = 0; i < 9; ++i)
+        ClickAnswer(ui.answerButtons[1]);
+    for (int i = 0; i < 10; ++i)
+        ClickAnswer(ui.answerButtons[2]);
+    ASSERT_EQ(ui.rightCountLabel->text(), "10");
+    ASSERT_EQ(ui.wrongCountLabel->text(), "10");
+    expectWholeTexts();
+}
+
+// grab() paints anew; the window's backing store holds what the screen shows.
+TEST_F(MainWindowTest, WrongAnswerReachesTheErrorTableOnScreen)
+{
+    Open(Card(7, Diamonds), Card(1, Diamonds)); // group 5
+    test::SettleEvents();
+    StringGrid *grid = form->Ui().errorTable;
+    ClickAnswer(form->Ui().answerButtons[3]);
+    test::SettleEvents();
+    ASSERT_EQ(grid->Cells(0, 1), "7As");
+
+    const QRect row = grid->CellRect(0, 1).united(grid->CellRect(2, 1));
+    EXPECT_EQ(test::DifferingPixels(test::OnScreen(grid, row), grid->grab().toImage().copy(row)), 0)
+        << "the screen does not show the new error row";
 }
 
 // --- Check Group, Reset, filters ----------------------------------------------

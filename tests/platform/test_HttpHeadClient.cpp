@@ -127,6 +127,81 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"header_just_under_64_KiB", HeaderOfSize(64 * 1024 - 100), {}, 200}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// --- the header size limit -------------------------------------------------
+
+// The limit counts every byte curl hands over: the status line, the header
+// lines and the empty line, each with its CRLF.
+constexpr qsizetype HeaderLimit = 64 * 1024;
+
+// A complete response header of exactly `size` bytes that starts with `head`
+// (status line and any lines of its own), filled with lines of about 1000
+// bytes so that each line end counts.
+QByteArray HeaderOfExactSize(qsizetype size, const QByteArray &head = "HTTP/1.0 200 OK\r\n")
+{
+    QByteArray header = head;
+    for (int i = 0;; ++i) {
+        const qsizetype room = size - header.size() - 2; // before the empty line
+        if (room <= 0)
+            break;
+        const qsizetype lineSize = room <= 1100 ? room : 1000; // CRLF included
+        const QByteArray name = "X-Filler-" + QByteArray::number(i) + ": ";
+        header += name + QByteArray(lineSize - name.size() - 2, 'f') + "\r\n";
+    }
+    return header + "\r\n";
+}
+
+struct LimitCase {
+    const char *name;
+    qsizetype size;
+    bool accepted;
+};
+
+void PrintTo(const LimitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HttpHeadHeaderLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(HttpHeadHeaderLimit, AcceptsUpToTheLimitAndRefusesOneByteMore)
+{
+    const LimitCase &c = GetParam();
+    const QByteArray header = HeaderOfExactSize(c.size);
+    ASSERT_EQ(header.size(), c.size);
+    ScriptedHttpServer server;
+    server.Answer("/page", Reply::Send(header));
+    HttpHeadClient http;
+
+    if (c.accepted) {
+        ASSERT_NO_THROW(http.Head(server.Url("/page")));
+        EXPECT_EQ(http.Header().size(), c.size);
+        EXPECT_EQ(http.StatusCode(), 200);
+    } else {
+        EXPECT_THROW(http.Head(server.Url("/page")), EHttpError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, HttpHeadHeaderLimit,
+    ::testing::Values(LimitCase{"exactly_64_KiB", HeaderLimit, true},
+                      LimitCase{"one_byte_over_64_KiB", HeaderLimit + 1, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A redirection's header is dropped with it: each response has the whole limit.
+TEST(HttpHeadHeaderLimitRedirected, EachResponseMayFillTheLimit)
+{
+    ScriptedHttpServer server;
+    server.Answer("/start", Reply::Send(HeaderOfExactSize(
+                                HeaderLimit, "HTTP/1.0 302 Moved\r\nLocation: /target\r\n")));
+    server.Answer("/target", Reply::Send(HeaderOfExactSize(HeaderLimit)));
+    HttpHeadClient http;
+
+    ASSERT_NO_THROW(http.Head(server.Url("/start")));
+    EXPECT_EQ(http.Header().size(), HeaderLimit);
+    EXPECT_EQ(http.StatusCode(), 200);
+    EXPECT_EQ(server.Requests().size(), 2);
+}
+
 // --- redirections ----------------------------------------------------------
 
 struct RedirectCase {

@@ -1,6 +1,7 @@
 #include "platform/StringGrid.h"
 
 #include "platform/Colors.h"
+#include "support/ScreenPixels.h"
 
 #include <QApplication>
 #include <QImage>
@@ -304,6 +305,32 @@ TEST_F(ErrorTableGrid, ArrowKeysStayInsideTheDataCells)
     QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(QPoint(grid->Col(), grid->Row()), QPoint(1, 1));
     EXPECT_EQ(grid->Selection(), QRect(QPoint(1, 1), QPoint(1, 2)));
+}
+
+// The screen, not grab(): grab() paints anew whether or not a repaint was asked for.
+TEST_F(ErrorTableGrid, ChangedCellsReachTheScreen)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    test::SettleEvents();
+
+    // A data cell, a long text in the last row and a title.
+    const struct {
+        int col;
+        int row;
+        const char *text;
+    } changes[] = {{1, 4, "7"}, {0, 9, "AKs"}, {2, 0, "New"}};
+    for (const auto &c : changes) {
+        SCOPED_TRACE(testing::Message() << "cell " << c.col << "," << c.row);
+        const QRect cell = grid->CellRect(c.col, c.row);
+        const QImage old = test::OnScreen(grid, cell);
+        grid->SetCells(c.col, c.row, QString::fromLatin1(c.text));
+        test::SettleEvents();
+        const QImage now = Grab().copy(cell);
+        ASSERT_GT(test::DifferingPixels(now, old), 0) << "the new text draws differently";
+        EXPECT_EQ(test::DifferingPixels(test::OnScreen(grid, cell), now), 0)
+            << "the screen does not show the new text";
+    }
 }
 
 TEST(StringGrid, CellsOutsideTheGridAreEmptyAndIgnored)

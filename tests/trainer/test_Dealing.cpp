@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tarvik {
 namespace {
@@ -124,6 +125,88 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"numbers_keeps_T2", Pack(4), Card(10, Clubs), Card(2, Hearts), true},
         FilterCase{"numbers_rejects_A2", Pack(4), Card(1, Clubs), Card(2, Hearts), false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The filters as a player reads them, written apart from the product's code.
+struct FilterChoice {
+    bool discardZero;
+    bool pairsOnly;
+    bool suitedOnly;
+    int forcedRank; // 0: none, else the card value
+    CardPack pack;
+};
+
+bool ModelPasses(const FilterChoice &f, const PlayingCard &a, const PlayingCard &b)
+{
+    const auto either = [&](auto test) { return test(a.value) || test(b.value); };
+    const auto isNumber = [](int v) { return v >= 2 && v <= 10; };
+    if (f.discardZero && HandGroup(a, b) == 0)
+        return false;
+    if (f.pairsOnly && a.value != b.value)
+        return false;
+    if (f.suitedOnly && a.suit != b.suit)
+        return false;
+    if (f.forcedRank != 0 && !either([&](int v) { return v == f.forcedRank; }))
+        return false;
+    switch (f.pack) {
+    case CardPack::None:
+        return true;
+    case CardPack::AcesAndKings:
+        return either([](int v) { return v == 1 || v == 13; });
+    case CardPack::QueensAndJacks:
+        return either([](int v) { return v == 11 || v == 12; });
+    case CardPack::PictureCards:
+        return either([](int v) { return v == 1 || v >= 11; });
+    case CardPack::NumberCards:
+        return isNumber(a.value) && isNumber(b.value);
+    }
+    return false;
+}
+
+// Every filter choice against every ordered hand of two different cards: the
+// deciding card may come first or second, and the filters combine.
+TEST(PassesFiltersEverywhere, AgreesWithThePlainRulesForEveryHand)
+{
+    auto random = ScriptedRandom::ThenSeeded(1); // the deals that switching on makes
+    ScopedRandomSource scope(random);
+    std::vector<FilterChoice> choices;
+    for (int mask = 0; mask < 8; ++mask) {
+        const bool zero = mask & 1, pairs = mask & 2, suited = mask & 4;
+        for (int rank = 0; rank < ForcedRankCount; ++rank)
+            choices.push_back({zero, pairs, suited, rank, CardPack::None});
+        for (int pack = 1; pack < CardPackCount; ++pack)
+            choices.push_back({zero, pairs, suited, 0, CardPack(pack)});
+    }
+
+    for (const FilterChoice &f : choices) {
+        SCOPED_TRACE(testing::Message() << "discard0 " << f.discardZero << ", pairs " << f.pairsOnly
+                                        << ", suited " << f.suitedOnly << ", rank " << f.forcedRank
+                                        << ", pack " << int(f.pack));
+        Trainer trainer;
+        trainer.SetDiscardGroupZero(f.discardZero);
+        trainer.SetPairsOnly(f.pairsOnly);
+        trainer.SetSuitedOnly(f.suitedOnly);
+        if (f.pack == CardPack::None)
+            trainer.SetForcedRank(ForcedRank(f.forcedRank));
+        else
+            trainer.SetCardPack(f.pack);
+        ASSERT_EQ(int(trainer.ForcedRankFilter()), f.forcedRank);
+        ASSERT_EQ(trainer.CardPackFilter(), f.pack);
+
+        std::vector<std::string> wrong; // "hand: expected" for each disagreement
+        for (int x = 0; x < 52; ++x) {
+            for (int y = 0; y < 52; ++y) {
+                const PlayingCard a = Card(x / 4 + 1, CardSuit(x % 4));
+                const PlayingCard b = Card(y / 4 + 1, CardSuit(y % 4));
+                if (x == y)
+                    continue;
+                const bool expected = ModelPasses(f, a, b);
+                if (trainer.PassesFilters(a, b) != expected)
+                    wrong.push_back(HandText(a, b) + (expected ? " should pass" : " should not pass"));
+            }
+        }
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " hands disagree, first " << wrong.front();
+    }
+}
 
 TEST_F(DealingTest, DiscardGroupZeroDealsEvenWhenTheHandHasAGroup)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,36 @@ TEST_F(DrillTest, ResetZeroesTheScoreKeepsTheGroupInBlackAndDealsNothing)
     EXPECT_EQ(trainer.LastGroupCaption(), "Last Group ");
     EXPECT_FALSE(trainer.HintVisible()) << "the tutorial label never comes back";
 }
+
+// Scores whose percentage ends in exactly .5, reached by real answers: the
+// shown rate rounds each half to the even neighbour.
+struct HalfCase {
+    int right;
+    int wrong;
+    const char *success;
+};
+
+void PrintTo(const HalfCase &c, std::ostream *os) { *os << c.right << " right, " << c.wrong << " wrong"; }
+
+class SuccessAtAHalf : public DrillTest, public ::testing::WithParamInterface<HalfCase> {};
+
+TEST_P(SuccessAtAHalf, RoundsToEvenThroughAnswers)
+{
+    const HalfCase &c = GetParam();
+    Deal(Card(1, Spades), Card(1, Hearts)); // group 1, dealt again after every answer
+    for (int i = 0; i < c.right + c.wrong; ++i)
+        Answer(i < c.right ? 1 : 4, Card(1, Spades), Card(1, Hearts));
+    ASSERT_EQ(trainer.RightCount(), c.right);
+    ASSERT_EQ(trainer.WrongCount(), c.wrong);
+    EXPECT_EQ(trainer.SuccessRateText(), c.success) << c.right << " right, " << c.wrong << " wrong";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Halves, SuccessAtAHalf,
+    ::testing::Values(HalfCase{1, 7, "12 %"}, HalfCase{5, 3, "62 %"}, HalfCase{7, 1, "88 %"}),
+    [](const auto &info) {
+        return std::to_string(info.param.right) + "_right_" + std::to_string(info.param.wrong) + "_wrong";
+    });
 
 // A digit typed on the keypad, as the window hands it over.
 struct KeyCase {
