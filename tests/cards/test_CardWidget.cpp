@@ -307,8 +307,8 @@ TEST_F(MissingPictureTest, CardStaysBlankAndWarns)
 
     EXPECT_GE(recorder.CountFor(card), 3);
     EXPECT_TRUE(IsPlain(CardOnScreen(), kBackground)) << "nothing may be drawn for a missing picture";
-    EXPECT_TRUE(messages().contains("TCard: Resource H1 not found")) << messages().join('\n').toStdString();
-    EXPECT_TRUE(messages().contains("TCard: Resource S10 not found")) << messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().contains("CardWidget: Resource H1 not found")) << messages().join('\n').toStdString();
+    EXPECT_TRUE(messages().contains("CardWidget: Resource S10 not found")) << messages().join('\n').toStdString();
     EXPECT_EQ(card->size(), QSize(71, 96));
 }
 
