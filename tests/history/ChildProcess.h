@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace tarvik::test {
+
+// What a child process said before it ended: "key value" lines, one a key.
+struct ChildReport {
+    bool exitedNormally = false;
+    int exitCode = -1;
+    std::map<std::string, std::string> values;
+
+    std::string Value(const std::string &key) const
+    {
+        const auto found = values.find(key);
+        return found == values.end() ? "(missing " + key + ")" : found->second;
+    }
+};
+
+// Runs body in a forked copy of this process and collects the lines it
+// returns, so that the child may change what only a process of its own
+// should (its mount namespace, its file permissions). The child ends with
+// _exit(exitCode), never returning into the test.
+ChildReport RunInChild(const std::function<std::string(int &exitCode)> &body);
+
+} // namespace tarvik::test
