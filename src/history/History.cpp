@@ -59,6 +59,24 @@ std::string WhyNotWritable(const fs::path &path)
     return "writes are refused";
 }
 
+// Why SQLite could not open or create the file, in the words of the
+// system call that really failed: SQLite reports only its last attempt.
+std::string WhyNotOpened(const fs::path &path, const std::error_code &folderError,
+                         const std::string &sqliteReason)
+{
+    std::error_code ec;
+    if (fs::is_directory(path, ec))
+        return "it is a folder";
+    if (fs::exists(path, ec))
+        return sqliteReason;
+    if (folderError)
+        return "its folder cannot be made: " + folderError.message();
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK) != 0)
+        return std::string("its folder: ") + std::strerror(errno);
+    return sqliteReason;
+}
+
 } // namespace
 
 History::~History()
@@ -90,9 +108,9 @@ HistoryState History::Open(const fs::path &path, std::int64_t nowMs, HistoryOpti
     m_options = options;
     m_nowMs = nowMs;
     // A folder that cannot be made shows up as a file that cannot be opened.
-    std::error_code ignored;
+    m_folderError.clear();
     if (m_path.has_parent_path())
-        fs::create_directories(m_path.parent_path(), ignored);
+        fs::create_directories(m_path.parent_path(), m_folderError);
     OpenFile(true);
     return m_state;
 }
@@ -106,7 +124,7 @@ void History::OpenFile(bool mayMoveAside)
     int rc = m_db.Open(m_path.string(),
                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
     if (rc != SQLITE_OK) {
-        UseMemory(m_db.OpenFailure());
+        UseMemory(WhyNotOpened(m_path, m_folderError, m_db.OpenFailure()));
         return;
     }
     m_db.SetBusyTimeout(m_options.busyTimeoutMs);
@@ -300,6 +318,9 @@ bool History::Recover()
     // Only the file this connection opened: another Tarvik may have moved it
     // already and started a new one under the same name.
     const bool ours = m_onDisk && SameFileAsOpened();
+    // SQLite would otherwise fold the -wal into the damaged file on closing,
+    // or delete a -wal it cannot read: it goes aside as it is.
+    m_db.KeepJournalOnClose();
     m_db.Close();
     m_runId.reset();
     if (ours) {

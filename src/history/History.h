@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tarvik {
@@ -111,6 +112,7 @@ private:
     std::filesystem::path m_path;
     HistoryOptions m_options;
     std::int64_t m_nowMs = 0;
+    std::error_code m_folderError;
 
     HistoryState m_state = HistoryState::Unavailable;
     // What a success returns to: Ok, or a lasting condition worth showing.

@@ -37,6 +37,12 @@ void SqliteConnection::SetBusyTimeout(int ms)
     sqlite3_busy_timeout(m_db, ms);
 }
 
+void SqliteConnection::KeepJournalOnClose()
+{
+    if (m_db)
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 int SqliteConnection::Exec(std::string_view sql)
 {
     if (!m_db)

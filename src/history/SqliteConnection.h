@@ -29,6 +29,9 @@ public:
     sqlite3 *Handle() const { return m_db; }
 
     void SetBusyTimeout(int ms);
+    // Closing then leaves the -wal as it is: no checkpoint into the file, and
+    // so no deleting the -wal after one.
+    void KeepJournalOnClose();
     // Runs one or more statements that return nothing of interest.
     int Exec(std::string_view sql);
     // Runs a statement whose first column of the first row is an integer.
