@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
+#include <type_traits>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -577,28 +579,6 @@ bool History::ForEachRow(const std::string &sql, const Scope &scope, const char 
     return false;
 }
 
-double History::Median(const char *column, const std::function<void(SqliteStatement &)> &bindKey,
-                       std::int64_t count, const Scope &scope)
-{
-    if (count <= 0)
-        return 0;
-    // The middle one or two rows, reached by walking the (key, answer_ms)
-    // index: no window function, which would copy every row aside first.
-    const std::string sql = std::string("SELECT AVG(answer_ms) FROM (SELECT answer_ms FROM answers") +
-                            Where(scope, std::string(column) + " = :key") +
-                            " ORDER BY answer_ms LIMIT :take OFFSET :skip)";
-    double median = 0;
-    ForEachRow(
-        sql, scope, ReadingStatistics,
-        [&](SqliteStatement &statement) {
-            bindKey(statement);
-            statement.BindNamed(":take", 2 - count % 2);
-            statement.BindNamed(":skip", (count - 1) / 2);
-        },
-        [&](SqliteStatement &row) { median = row.Double(0); });
-    return median;
-}
-
 std::int64_t History::CountAnswers(const Scope &scope)
 {
     std::int64_t count = 0;
@@ -607,73 +587,155 @@ std::int64_t History::CountAnswers(const Scope &scope)
     return count;
 }
 
-std::vector<KindStatistics> History::ByKind(const Scope &scope)
+bool History::Tally(const Scope &scope, std::vector<TallyRow> &rows)
 {
-    std::vector<KindStatistics> kinds;
+    // One pass over answers_confusion, in its own order, gives every count
+    // the window shows: per kind, per group and per cell.
+    rows.clear();
     const bool ok = ForEachRow(
-        "SELECT kind, COUNT(*), SUM(right), MAX(at_ms) FROM answers" + Where(scope) +
-            " GROUP BY kind ORDER BY kind",
+        "SELECT true_group, answer_group, kind, COUNT(*), SUM(right), MAX(at_ms) FROM answers" +
+            Where(scope) + " GROUP BY true_group, answer_group, kind",
         scope, ReadingStatistics, {}, [&](SqliteStatement &row) {
-            KindStatistics kind;
-            kind.kind = row.Text(0);
-            kind.answers = row.Int(1);
-            kind.right = row.Int(2);
-            kind.wrong = kind.answers - kind.right;
-            kind.lastAnsweredMs = row.Int(3);
-            kinds.push_back(std::move(kind));
+            TallyRow tally{int(row.Int(0)), int(row.Int(1)), std::string(row.Text(2)),
+                           row.Int(3), row.Int(4), row.Int(5)};
+            // A group a newer Tarvik added is not ours to show.
+            if (tally.truth >= 0 && tally.truth < GroupCount && tally.answered >= 0 &&
+                tally.answered < GroupCount)
+                rows.push_back(std::move(tally));
         });
     if (!ok)
-        return {};
-    for (KindStatistics &kind : kinds) {
-        kind.medianAnswerMs = Median(
-            "kind", [&](SqliteStatement &statement) { statement.BindNamed(":key", kind.kind); },
-            kind.answers, scope);
-    }
-    return kinds;
+        rows.clear();
+    return ok;
 }
 
-std::array<GroupStatistics, GroupCount> History::ByGroup(const Scope &scope)
+template <typename Key>
+std::map<Key, double> History::Medians(const char *column, const std::map<Key, std::int64_t> &counts,
+                                       const Scope &scope)
+{
+    std::map<Key, double> medians;
+    if (scope.runId) {
+        // One run is a few hundred answers: number them all at once.
+        const std::string sql =
+            std::string("SELECT key, AVG(answer_ms) FROM (SELECT ") + column +
+            " AS key, answer_ms, ROW_NUMBER() OVER (PARTITION BY " + column +
+            " ORDER BY answer_ms) AS rn, COUNT(*) OVER (PARTITION BY " + column +
+            ") AS n FROM answers" + Where(scope) +
+            ") WHERE rn IN ((n + 1) / 2, (n + 2) / 2) GROUP BY key";
+        ForEachRow(sql, scope, ReadingStatistics, {}, [&](SqliteStatement &row) {
+            if constexpr (std::is_same_v<Key, std::string>)
+                medians[std::string(row.Text(0))] = row.Double(1);
+            else
+                medians[row.Int(0)] = row.Double(1);
+        });
+        return medians;
+    }
+    // Over the whole history, numbering every row would copy them all aside
+    // first; instead walk the (key, answer_ms) index to the middle one or two.
+    const std::string sql = std::string("SELECT AVG(answer_ms) FROM (SELECT answer_ms FROM answers") +
+                            Where(scope, std::string(column) + " = :key") +
+                            " ORDER BY answer_ms LIMIT :take OFFSET :skip)";
+    for (const auto &[key, count] : counts) {
+        if (count <= 0)
+            continue;
+        const bool ok = ForEachRow(
+            sql, scope, ReadingStatistics,
+            [&, key = std::cref(key), count = count](SqliteStatement &statement) {
+                statement.BindNamed(":key", key.get());
+                statement.BindNamed(":take", 2 - count % 2);
+                statement.BindNamed(":skip", (count - 1) / 2);
+            },
+            [&](SqliteStatement &row) { medians[key] = row.Double(0); });
+        if (!ok)
+            break;
+    }
+    return medians;
+}
+
+std::vector<KindStatistics> History::KindsFrom(const std::vector<TallyRow> &tally, const Scope &scope)
+{
+    std::map<std::string, KindStatistics> kinds;
+    std::map<std::string, std::int64_t> counts;
+    for (const TallyRow &row : tally) {
+        KindStatistics &kind = kinds[row.kind];
+        kind.kind = row.kind;
+        kind.answers += row.count;
+        kind.right += row.right;
+        kind.lastAnsweredMs = std::max(kind.lastAnsweredMs, row.lastMs);
+        counts[row.kind] += row.count;
+    }
+    const auto medians = Medians<std::string>("kind", counts, scope);
+    std::vector<KindStatistics> result;
+    result.reserve(kinds.size());
+    for (auto &[name, kind] : kinds) {
+        kind.wrong = kind.answers - kind.right;
+        if (const auto found = medians.find(name); found != medians.end())
+            kind.medianAnswerMs = found->second;
+        result.push_back(std::move(kind));
+    }
+    return result;
+}
+
+std::array<GroupStatistics, GroupCount> History::GroupsFrom(const std::vector<TallyRow> &tally,
+                                                            const Scope &scope)
 {
     std::array<GroupStatistics, GroupCount> groups{};
     std::array<std::int64_t, GroupCount> right{};
-    const bool ok = ForEachRow(
-        "SELECT true_group, COUNT(*), SUM(right) FROM answers" + Where(scope) +
-            " GROUP BY true_group",
-        scope, ReadingStatistics, {}, [&](SqliteStatement &row) {
-            const std::int64_t group = row.Int(0);
-            if (group < 0 || group >= GroupCount)
-                return; // a newer Tarvik's group: not ours to show
-            groups[group].answers = row.Int(1);
-            right[group] = row.Int(2);
-        });
-    if (!ok)
-        return {};
+    std::map<std::int64_t, std::int64_t> counts;
+    for (const TallyRow &row : tally) {
+        groups[row.truth].answers += row.count;
+        right[row.truth] += row.right;
+        counts[row.truth] += row.count;
+    }
+    const auto medians = Medians<std::int64_t>("true_group", counts, scope);
     for (int group = 0; group < GroupCount; ++group) {
         GroupStatistics &stats = groups[group];
         if (stats.answers == 0)
             continue;
         stats.successRate = double(right[group]) / double(stats.answers);
-        stats.medianAnswerMs = Median(
-            "true_group",
-            [group](SqliteStatement &statement) { statement.BindNamed(":key", std::int64_t(group)); },
-            stats.answers, scope);
+        if (const auto found = medians.find(group); found != medians.end())
+            stats.medianAnswerMs = found->second;
     }
     return groups;
 }
 
-ConfusionMatrix History::Confusion(const Scope &scope)
+ConfusionMatrix History::ConfusionFrom(const std::vector<TallyRow> &tally)
 {
     ConfusionMatrix matrix{};
-    const bool ok = ForEachRow(
-        "SELECT true_group, answer_group, COUNT(*) FROM answers" + Where(scope) +
-            " GROUP BY true_group, answer_group",
-        scope, ReadingStatistics, {}, [&](SqliteStatement &row) {
-            const std::int64_t truth = row.Int(0);
-            const std::int64_t answered = row.Int(1);
-            if (truth >= 0 && truth < GroupCount && answered >= 0 && answered < GroupCount)
-                matrix[truth][answered] = row.Int(2);
-        });
-    return ok ? matrix : ConfusionMatrix{};
+    for (const TallyRow &row : tally)
+        matrix[row.truth][row.answered] += row.count;
+    return matrix;
+}
+
+StatisticsOverview History::Overview(const Scope &scope)
+{
+    std::vector<TallyRow> tally;
+    if (!Tally(scope, tally))
+        return {};
+    StatisticsOverview overview;
+    for (const TallyRow &row : tally)
+        overview.answers += row.count;
+    overview.kinds = KindsFrom(tally, scope);
+    overview.groups = GroupsFrom(tally, scope);
+    overview.confusion = ConfusionFrom(tally);
+    return overview;
+}
+
+std::vector<KindStatistics> History::ByKind(const Scope &scope)
+{
+    std::vector<TallyRow> tally;
+    return Tally(scope, tally) ? KindsFrom(tally, scope) : std::vector<KindStatistics>{};
+}
+
+std::array<GroupStatistics, GroupCount> History::ByGroup(const Scope &scope)
+{
+    std::vector<TallyRow> tally;
+    return Tally(scope, tally) ? GroupsFrom(tally, scope) : std::array<GroupStatistics, GroupCount>{};
+}
+
+ConfusionMatrix History::Confusion(const Scope &scope)
+{
+    std::vector<TallyRow> tally;
+    return Tally(scope, tally) ? ConfusionFrom(tally) : ConfusionMatrix{};
 }
 
 std::vector<KindCount> History::ConfusionKinds(int trueGroup, int answered, const Scope &scope)

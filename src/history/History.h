@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -61,6 +62,9 @@ public:
     // The statistics. Each is aggregate SQL over an index; on a fault they
     // return what an empty history would and set State().
     std::int64_t CountAnswers(const Scope &scope = {});
+    // Per kind, per group and the confusion matrix from one pass: what the
+    // statistics window shows at once. Each of the three alone costs as much.
+    StatisticsOverview Overview(const Scope &scope = {});
     std::vector<KindStatistics> ByKind(const Scope &scope = {});
     std::array<GroupStatistics, GroupCount> ByGroup(const Scope &scope = {});
     ConfusionMatrix Confusion(const Scope &scope = {});
@@ -105,8 +109,25 @@ private:
     template <typename Row>
     bool ForEachRow(const std::string &sql, const Scope &scope, const char *failedWhat,
                     const std::function<void(SqliteStatement &)> &bind, Row &&row);
-    double Median(const char *column, const std::function<void(SqliteStatement &)> &bindKey,
-                  std::int64_t count, const Scope &scope);
+
+    struct TallyRow {
+        int truth;
+        int answered;
+        std::string kind;
+        std::int64_t count;
+        std::int64_t right;
+        std::int64_t lastMs;
+    };
+    bool Tally(const Scope &scope, std::vector<TallyRow> &rows);
+    // The median answer time for each key of `column` in scope; counts holds
+    // how many answers each key has there.
+    template <typename Key>
+    std::map<Key, double> Medians(const char *column, const std::map<Key, std::int64_t> &counts,
+                                  const Scope &scope);
+    std::vector<KindStatistics> KindsFrom(const std::vector<TallyRow> &tally, const Scope &scope);
+    std::array<GroupStatistics, GroupCount> GroupsFrom(const std::vector<TallyRow> &tally,
+                                                       const Scope &scope);
+    static ConfusionMatrix ConfusionFrom(const std::vector<TallyRow> &tally);
 
     SqliteConnection m_db;
     std::filesystem::path m_path;

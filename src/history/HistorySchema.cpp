@@ -31,10 +31,15 @@ CREATE INDEX answers_time ON answers(at_ms);
 // Answers kept from version 1 belong to no run (run_id NULL) and had no
 // filters recorded ('').
 //
-// Each statistic reads one index and never the table: the order of each
-// index's columns serves its query's GROUP BY or ORDER BY, the columns after
-// them its filters and sums. answers_run(run_id, kind, answer_ms) answers
-// "this run" without scanning the rest.
+// Each statistic reads one index and never the table; the columns after an
+// index's ordering ones let the scope (at_ms, run_id) be checked in the
+// index itself:
+//   answers_time       the replay in time order, the days, a "since" range
+//   answers_kind       the median per kind, walked in answer_ms order
+//   answers_group      the median per group, likewise
+//   answers_confusion  one GROUP BY pass for every count per kind, group and
+//                      cell, and the kinds behind one cell
+//   answers_run        "this run", a few hundred rows
 constexpr const char *Version1To2 = R"sql(
 CREATE TABLE runs(
     id INTEGER PRIMARY KEY,
@@ -44,10 +49,10 @@ ALTER TABLE answers ADD COLUMN filters TEXT NOT NULL DEFAULT '';
 DROP INDEX answers_kind;
 DROP INDEX answers_time;
 CREATE INDEX answers_time ON answers(at_ms, kind, right, answer_ms, run_id);
-CREATE INDEX answers_kind ON answers(kind, answer_ms, right, at_ms, run_id);
-CREATE INDEX answers_group ON answers(true_group, answer_ms, right, at_ms, run_id);
-CREATE INDEX answers_confusion ON answers(true_group, answer_group, kind, at_ms, run_id);
-CREATE INDEX answers_run ON answers(run_id, kind, answer_ms);
+CREATE INDEX answers_kind ON answers(kind, answer_ms, at_ms, run_id);
+CREATE INDEX answers_group ON answers(true_group, answer_ms, at_ms, run_id);
+CREATE INDEX answers_confusion ON answers(true_group, answer_group, kind, right, at_ms, run_id);
+CREATE INDEX answers_run ON answers(run_id);
 )sql";
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvik {
 
@@ -43,6 +44,14 @@ struct DayStatistics {
     std::int64_t dayStartMs = 0; // UTC midnight
     std::int64_t answers = 0;
     std::int64_t right = 0;
+};
+
+// What the statistics window shows at once.
+struct StatisticsOverview {
+    std::int64_t answers = 0;
+    std::vector<KindStatistics> kinds; // in order of kind
+    std::array<GroupStatistics, GroupCount> groups{};
+    ConfusionMatrix confusion{};
 };
 
 } // namespace tarvik

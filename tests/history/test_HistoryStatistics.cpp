@@ -234,6 +234,31 @@ TEST_F(HistoryStatisticsTest, ForEachAnswerGoesInTimeOrderNotInsertionOrder)
     EXPECT_EQ(totalMs, 16000);
 }
 
+TEST_F(HistoryStatisticsTest, OverviewAgreesWithEachStatisticInEveryScope)
+{
+    const Scope scopes[] = {{}, {0, run1}, {0, run2}, {Day0 + 10 * Hour + 15 * Second, std::nullopt},
+                            {Day2, run2}};
+    for (const Scope &scope : scopes) {
+        SCOPED_TRACE(scope.sinceMs);
+        const StatisticsOverview overview = history.Overview(scope);
+        EXPECT_EQ(overview.answers, history.CountAnswers(scope));
+        const auto kinds = history.ByKind(scope);
+        ASSERT_EQ(overview.kinds.size(), kinds.size());
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            EXPECT_EQ(overview.kinds[i].kind, kinds[i].kind);
+            EXPECT_EQ(overview.kinds[i].answers, kinds[i].answers);
+            EXPECT_EQ(overview.kinds[i].medianAnswerMs, kinds[i].medianAnswerMs);
+        }
+        const auto groups = history.ByGroup(scope);
+        for (int group = 0; group < GroupCount; ++group) {
+            EXPECT_EQ(overview.groups[group].answers, groups[group].answers);
+            EXPECT_EQ(overview.groups[group].successRate, groups[group].successRate);
+            EXPECT_EQ(overview.groups[group].medianAnswerMs, groups[group].medianAnswerMs);
+        }
+        EXPECT_EQ(overview.confusion, history.Confusion(scope));
+    }
+}
+
 TEST_F(HistoryStatisticsTest, CountsByScope)
 {
     EXPECT_EQ(history.CountAnswers(), 12);
