@@ -98,6 +98,7 @@ void History::Close()
     m_failedWhat.clear();
     m_movedAsideTo.clear();
     m_onDisk = m_writable = m_ready = false;
+    m_schemaVersion = 0;
     m_runId.reset();
     m_runStartedMs.reset();
     m_haveIdentity = false;
@@ -143,10 +144,10 @@ void History::OpenFile(bool mayMoveAside)
         SwitchToReadOnly();
         return;
     }
-    // A busy file is prepared for writing with the next answer, which reads
-    // the version again under the write lock.
-    if (rc == SQLITE_OK || Classify(rc) == Fault::Busy)
+    if (rc == SQLITE_OK) {
+        m_schemaVersion = version;
         rc = PrepareForWriting();
+    }
 
     m_baseState = m_movedAsideTo.empty() ? HistoryState::Ok : HistoryState::CorruptMovedAside;
     m_state = m_baseState;
@@ -168,7 +169,8 @@ void History::OpenFile(bool mayMoveAside)
         SwitchToReadOnly();
         return;
     default:
-        // Busy, full or failing: keep the connection and try again later.
+        // Busy, full or failing: keep the connection, and prepare the file
+        // with the next answer, reading the version again under the lock.
         Failed(rc, Preparing);
         return;
     }
@@ -210,6 +212,7 @@ bool History::OpenReadOnly(const std::string &whyNotWritable)
         version > HistorySchema::Version ? HistoryState::ReadOnlyNewer : HistoryState::CannotWrite;
     m_state = m_baseState;
     m_baseDetail = whyNotWritable;
+    m_schemaVersion = version;
     return true;
 }
 
@@ -224,6 +227,7 @@ void History::UseMemory(const std::string &reason)
     m_baseDetail = reason;
     m_ready = m_db.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX) == SQLITE_OK &&
               HistorySchema::Upgrade(m_db, 0) == SQLITE_OK;
+    m_schemaVersion = m_ready ? HistorySchema::Version : 0;
     if (m_ready && m_runStartedMs)
         InsertRun();
 }
@@ -256,6 +260,7 @@ int History::PrepareForWriting()
         return rc;
     }
     m_ready = true;
+    m_schemaVersion = HistorySchema::Version;
     return SQLITE_OK;
 }
 
@@ -548,7 +553,9 @@ SqliteStatement *History::Query(const std::string &sql, const char *failedWhat)
 {
     if (!m_db.IsOpen())
         return nullptr;
-    if (!m_ready && !EnsureWritable(failedWhat))
+    // Reading needs our tables, not the write settings: a file kept busy at
+    // opening still shows its statistics without waiting on the lock again.
+    if (!m_ready && m_schemaVersion < HistorySchema::Version && !EnsureWritable(failedWhat))
         return nullptr;
     int rc = SQLITE_OK;
     SqliteStatement *statement = m_db.Statement(sql, rc);

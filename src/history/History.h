@@ -146,6 +146,7 @@ private:
     bool m_onDisk = false;
     bool m_writable = false;
     bool m_ready = false; // journal mode and schema in place
+    std::int64_t m_schemaVersion = 0; // as last read
     std::optional<std::int64_t> m_runId;
     std::optional<std::int64_t> m_runStartedMs;
 

@@ -181,6 +181,24 @@ TEST_F(HistoryFaultTest, ALockHeldWhileOpeningIsRetriedWithTheNextAnswer)
     EXPECT_EQ(RawDatabase(file).Int("SELECT started_ms FROM runs"), Day0);
 }
 
+TEST_F(HistoryFaultTest, AHistoryLockedWhileOpeningStillShowsItsAnswers)
+{
+    {
+        History history;
+        ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok);
+        ASSERT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 900)));
+    }
+    RawDatabase other(file);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO runs(started_ms) VALUES(0);"), SQLITE_OK);
+    History history;
+    ASSERT_EQ(history.Open(file, Day0, {.busyTimeoutMs = 100}), HistoryState::Busy);
+    EXPECT_EQ(history.CountAnswers(), 1);
+    EXPECT_EQ(history.ByKind().size(), 1u);
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    EXPECT_TRUE(history.Record(SampleAnswer(Day0 + 1, "AKs", 1, 1, 900)));
+    EXPECT_EQ(history.CountAnswers(), 2);
+}
+
 TEST_F(HistoryFaultTest, AFolderWhereTheFileShouldBeLeavesTheRunInMemory)
 {
     fs::create_directory(file);
