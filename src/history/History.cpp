@@ -8,10 +8,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <map>
-#include <type_traits>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <type_traits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +36,9 @@ std::string FileUri(const fs::path &path, const char *query)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (unsigned char c : fs::absolute(path).string()) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    for (unsigned char c : (ec ? path : absolute).string()) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
                            (c >= '0' && c <= '9') || std::strchr("/-._~", c) != nullptr;
         if (plain) {
