@@ -383,6 +383,25 @@ void ForEachAnswer(benchmark::State &state)
     state.SetItemsProcessed(rows);
 }
 
+// A scheduler that keeps a snapshot of its own state replays only the
+// answers after it: here, the last day's 1,440.
+void ReplayLastDay(benchmark::State &state)
+{
+    History &history = MillionHistory(state);
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        history.ForEachAnswer(
+            [&](const tarvik::AnswerTrace &trace) {
+                sum += trace.answerMs;
+                ++rows;
+            },
+            Scope{LastMs - DayMs + 1, std::nullopt});
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(rows);
+}
+
 // Discards what is written, so that the export's own cost is measured.
 class NullBuffer : public std::streambuf {
 protected:
@@ -413,6 +432,7 @@ BENCHMARK(ConfusionKinds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ByDay)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(AllStatistics)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ForEachAnswer)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplayLastDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)

@@ -26,7 +26,11 @@ struct HistoryOptions {
 // Every scored answer, kept in an SQLite file, and the statistics drawn from
 // it. Nothing here throws or stops the caller: a fault leaves the history in
 // a state that State() and StatusSentence() describe, and the next call tries
-// again where that makes sense. One thread at a time.
+// again where that makes sense. One thread at a time; a second History on the
+// same file (another thread, another Tarvik) is fine.
+//
+// Every call that writes may wait up to busyTimeoutMs for another program's
+// lock before it gives up and reports Busy.
 class History {
 public:
     History() = default;
