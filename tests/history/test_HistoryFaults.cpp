@@ -216,34 +216,40 @@ TEST_F(HistoryFaultTest, AFolderWhereTheFileShouldBeLeavesTheRunInMemory)
     EXPECT_TRUE(fs::is_empty(file));
 }
 
-// Makes `folder` read-only for this process alone: as root, through a
-// read-only bind mount in a mount namespace of its own (root writes through
-// any permission bits); otherwise through the permission bits. Empty when
-// done, else why not.
-std::string MakeReadOnly(const fs::path &folder)
+// Makes `target` (a folder or one file) read-only for this process alone:
+// as root, through a read-only bind mount in a mount namespace of its own
+// (root writes through any permission bits); otherwise through the
+// permission bits. Empty when done, else why not.
+std::string MakeReadOnly(const fs::path &target)
 {
     if (::geteuid() == 0) {
         if (::unshare(CLONE_NEWNS) != 0)
             return std::string("unshare: ") + std::strerror(errno);
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            ::mount(target.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             return std::string("mount: ") + std::strerror(errno);
-    } else {
-        for (const auto &entry : fs::directory_iterator(folder))
+    } else if (fs::is_directory(target)) {
+        for (const auto &entry : fs::directory_iterator(target))
             ::chmod(entry.path().c_str(), 0444);
-        ::chmod(folder.c_str(), 0555);
+        ::chmod(target.c_str(), 0555);
+    } else {
+        ::chmod(target.c_str(), 0444);
     }
     // Prove it before trusting it.
-    const fs::path probe = folder / "probe";
-    if (std::ofstream(probe)) {
-        fs::remove(probe);
-        return "the folder still takes new files";
+    if (fs::is_directory(target)) {
+        const fs::path probe = target / "probe";
+        if (std::ofstream(probe)) {
+            fs::remove(probe);
+            return "the folder still takes new files";
+        }
+    } else if (std::ofstream(target, std::ios::app)) {
+        return "the file still takes writes";
     }
     return {};
 }
 
-TEST_F(HistoryFaultTest, AReadOnlyFolderShowsTheOldAnswersAndSavesNothing)
+TEST_F(HistoryFaultTest, AReadOnlyFileOrFolderShowsTheOldAnswersAndSavesNothing)
 {
     {
         History history;
@@ -254,65 +260,74 @@ TEST_F(HistoryFaultTest, AReadOnlyFolderShowsTheOldAnswersAndSavesNothing)
     const std::string before = Bytes(file);
     const fs::path missing = folder / "never-made.sqlite3";
 
-    const ChildReport report = RunInChild([&](int &) {
-        std::string lines;
-        auto say = [&lines](const std::string &key, const auto &value) {
-            std::ostringstream line;
-            line << key << ' ' << value << '\n';
-            lines += line.str();
-        };
-        if (const std::string why = MakeReadOnly(folder.Path()); !why.empty()) {
-            say("skip", why);
+    for (const fs::path &target : {file, folder.Path()}) {
+        SCOPED_TRACE(target);
+        const bool wholeFolder = target == folder.Path();
+        const ChildReport report = RunInChild([&](int &) {
+            std::string lines;
+            auto say = [&lines](const std::string &key, const auto &value) {
+                std::ostringstream line;
+                line << key << ' ' << value << '\n';
+                lines += line.str();
+            };
+            if (const std::string why = MakeReadOnly(target); !why.empty()) {
+                say("skip", why);
+                return lines;
+            }
+            History history;
+            say("state", int(history.Open(file, Day0)));
+            say("sentence", history.StatusSentence());
+            say("run", history.StartRun(Day0 + 10).has_value());
+            say("record", history.Record(SampleAnswer(Day0 + 11, "AKs", 1, 1, 900)));
+            say("stateAfter", int(history.State()));
+            say("count", history.CountAnswers());
+            say("kinds", history.ByKind().size());
+
+            // No file yet, and no folder to make it in: this run in memory.
+            History fresh;
+            say("freshState", int(fresh.Open(missing, Day0)));
+            say("freshSentence", fresh.StatusSentence());
+            say("freshRecord", fresh.Record(SampleAnswer(Day0 + 12, "AKs", 1, 1, 900)));
+            say("freshCount", fresh.CountAnswers());
             return lines;
+        });
+        ::chmod(folder.Path().c_str(), 0755);
+        ::chmod(file.c_str(), 0644);
+        ASSERT_TRUE(report.exitedNormally);
+        if (report.values.count("skip"))
+            GTEST_SKIP() << "cannot make " << target << " read-only here: " << report.Value("skip");
+
+        EXPECT_EQ(report.Value("state"), std::to_string(int(HistoryState::CannotWrite)));
+        EXPECT_EQ(report.Value("sentence").rfind("Tarvik cannot write to the history file " +
+                                                     file.string() + " (",
+                                                 0),
+                  0u)
+            << report.Value("sentence");
+        EXPECT_NE(report.Value("sentence").find("so it is only read and new answers are not saved."),
+                  std::string::npos);
+        EXPECT_EQ(report.Value("run"), "0");
+        EXPECT_EQ(report.Value("record"), "0");
+        EXPECT_EQ(report.Value("stateAfter"), std::to_string(int(HistoryState::CannotWrite)));
+        EXPECT_EQ(report.Value("count"), "3");
+        EXPECT_EQ(report.Value("kinds"), "2");
+
+        if (wholeFolder) {
+            EXPECT_EQ(report.Value("freshState"), std::to_string(int(HistoryState::Unavailable)));
+            EXPECT_EQ(report.Value("freshSentence").rfind("Tarvik cannot use the history file " +
+                                                              missing.string() + " (its folder: ",
+                                                          0),
+                      0u)
+                << report.Value("freshSentence");
+            EXPECT_EQ(report.Value("freshRecord"), "1");
+            EXPECT_EQ(report.Value("freshCount"), "1");
+            EXPECT_FALSE(fs::exists(missing));
+        } else {
+            // Only the old file refuses writes: a new one beside it is fine.
+            EXPECT_EQ(report.Value("freshState"), std::to_string(int(HistoryState::Ok)));
+            fs::remove(missing);
         }
-        History history;
-        say("state", int(history.Open(file, Day0)));
-        say("sentence", history.StatusSentence());
-        say("run", history.StartRun(Day0 + 10).has_value());
-        say("record", history.Record(SampleAnswer(Day0 + 11, "AKs", 1, 1, 900)));
-        say("stateAfter", int(history.State()));
-        say("count", history.CountAnswers());
-        say("kinds", history.ByKind().size());
-
-        // No file yet, and no folder to make it in: this run in memory.
-        History fresh;
-        say("freshState", int(fresh.Open(missing, Day0)));
-        say("freshSentence", fresh.StatusSentence());
-        say("freshRecord", fresh.Record(SampleAnswer(Day0 + 12, "AKs", 1, 1, 900)));
-        say("freshCount", fresh.CountAnswers());
-        return lines;
-    });
-    ::chmod(folder.Path().c_str(), 0755);
-    ::chmod(file.c_str(), 0644);
-    ASSERT_TRUE(report.exitedNormally);
-    if (report.values.count("skip"))
-        GTEST_SKIP() << "cannot make a read-only folder here: " << report.Value("skip");
-
-    EXPECT_EQ(report.Value("state"), std::to_string(int(HistoryState::CannotWrite)));
-    EXPECT_EQ(report.Value("sentence").rfind("Tarvik cannot write to the history file " +
-                                                 file.string() + " (",
-                                             0),
-              0u)
-        << report.Value("sentence");
-    EXPECT_NE(report.Value("sentence").find("so it is only read and new answers are not saved."),
-              std::string::npos);
-    EXPECT_EQ(report.Value("run"), "0");
-    EXPECT_EQ(report.Value("record"), "0");
-    EXPECT_EQ(report.Value("stateAfter"), std::to_string(int(HistoryState::CannotWrite)));
-    EXPECT_EQ(report.Value("count"), "3");
-    EXPECT_EQ(report.Value("kinds"), "2");
-
-    EXPECT_EQ(report.Value("freshState"), std::to_string(int(HistoryState::Unavailable)));
-    EXPECT_EQ(report.Value("freshSentence").rfind("Tarvik cannot use the history file " +
-                                                      missing.string() + " (its folder: ",
-                                                  0),
-              0u)
-        << report.Value("freshSentence");
-    EXPECT_EQ(report.Value("freshRecord"), "1");
-    EXPECT_EQ(report.Value("freshCount"), "1");
-
-    EXPECT_EQ(Bytes(file), before);
-    EXPECT_FALSE(fs::exists(missing));
+        EXPECT_EQ(Bytes(file), before);
+    }
 }
 
 // As root, a small tmpfs in a mount namespace of the child's own: a real
