@@ -112,6 +112,11 @@ HistoryState History::Open(const fs::path &path, std::int64_t nowMs, HistoryOpti
     m_path = path;
     m_options = options;
     m_nowMs = nowMs;
+    if (m_path.empty()) {
+        // SQLite would take "" for a private temporary file: say so instead.
+        UseMemory("no file was named");
+        return m_state;
+    }
     // A folder that cannot be made shows up as a file that cannot be opened.
     m_folderError.clear();
     if (m_path.has_parent_path())
@@ -493,8 +498,11 @@ bool History::Clear()
 
 std::string History::StatusSentence() const
 {
-    if (m_path.empty())
-        return "No history file is open.";
+    if (m_path.empty()) {
+        return m_db.IsOpen() ? "Tarvik has no history file, so this run's answers are kept only"
+                               " until Tarvik closes."
+                             : "No history file is open.";
+    }
     const std::string file = m_path.string();
     switch (m_state) {
     case HistoryState::Ok:
@@ -765,8 +773,12 @@ std::vector<KindCount> History::ConfusionKinds(int trueGroup, int answered, cons
 
 std::vector<DayStatistics> History::ByDay(int days, std::int64_t nowMs, const Scope &scope)
 {
+    // A hundred years is more than any window shows, and keeps a wrong
+    // argument from asking for gigabytes.
+    constexpr int MaxDays = 36'525;
     if (days <= 0)
         return {};
+    days = std::min(days, MaxDays);
     const std::int64_t first = UtcTime::DayStart(nowMs) - std::int64_t(days - 1) * UtcTime::DayMs;
     const std::int64_t end = UtcTime::DayStart(nowMs) + UtcTime::DayMs;
     std::vector<DayStatistics> result(static_cast<std::size_t>(days));

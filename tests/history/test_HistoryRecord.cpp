@@ -71,6 +71,21 @@ TEST_F(HistoryRecordTest, CreatesMissingFolders)
     EXPECT_EQ(history.StatusSentence(), "Answers are saved in " + deep.string() + ".");
 }
 
+TEST_F(HistoryRecordTest, NoFileNameKeepsTheRunInMemory)
+{
+    History history;
+    EXPECT_EQ(history.StatusSentence(), "No history file is open.");
+    EXPECT_FALSE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 800)));
+    EXPECT_EQ(history.Open("", Day0), HistoryState::Unavailable);
+    EXPECT_EQ(history.StatusSentence(),
+              "Tarvik has no history file, so this run's answers are kept only until Tarvik closes.");
+    EXPECT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 800)));
+    EXPECT_EQ(history.CountAnswers(), 1);
+    history.Close();
+    EXPECT_EQ(history.CountAnswers(), 0);
+    EXPECT_FALSE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 800)));
+}
+
 TEST_F(HistoryRecordTest, EachOpeningIsARunAndAnswersCarryIt)
 {
     std::int64_t firstRun = 0;
