@@ -35,15 +35,31 @@ constexpr int Answers = 1'000'000;
 constexpr int AnswersPerRun = 500;
 constexpr std::int64_t LastMs = StartMs + std::int64_t(Answers - 1) * MinuteMs;
 
-fs::path BenchFolder()
+// A folder of the benchmark's own, removed at exit with all it holds. Made
+// before anything that writes into it, so that it goes after them.
+class BenchFolderOwner {
+public:
+    BenchFolderOwner()
+        : m_path(fs::temp_directory_path() /
+                 ("tarvik-history-bench-" + std::to_string(::getpid())))
+    {
+        fs::create_directories(m_path);
+    }
+    ~BenchFolderOwner()
+    {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path &Path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+const fs::path &BenchFolder()
 {
-    static const fs::path folder = [] {
-        fs::path path = fs::temp_directory_path() /
-                        ("tarvik-history-bench-" + std::to_string(::getpid()));
-        fs::create_directories(path);
-        return path;
-    }();
-    return folder;
+    static const BenchFolderOwner folder;
+    return folder.Path();
 }
 
 // The 169 hand kinds and a group for each (the figures do not depend on
@@ -175,6 +191,7 @@ const MillionFile &Million()
 // The history over the million answers, opened once.
 History &MillionHistory(benchmark::State &state)
 {
+    BenchFolder();
     static History history;
     static bool opened = false;
     if (!Million().ok) {
@@ -435,14 +452,4 @@ BENCHMARK(ForEachAnswer)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReplayLastDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-int main(int argc, char **argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ec;
-    fs::remove_all(BenchFolder(), ec);
-    return 0;
-}
+BENCHMARK_MAIN();
