@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace tarvik::test {
@@ -17,6 +18,22 @@ struct ChildReport {
         const auto found = values.find(key);
         return found == values.end() ? "(missing " + key + ")" : found->second;
     }
+};
+
+// What a child sends back, built a line at a time.
+class ChildLines {
+public:
+    template <typename Value>
+    void Say(const std::string &key, const Value &value)
+    {
+        std::ostringstream line;
+        line << key << ' ' << value << '\n';
+        m_text += line.str();
+    }
+    const std::string &Text() const { return m_text; }
+
+private:
+    std::string m_text;
 };
 
 // Runs body in a forked copy of this process and collects the lines it

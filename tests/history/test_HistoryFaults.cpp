@@ -264,32 +264,27 @@ TEST_F(HistoryFaultTest, AReadOnlyFileOrFolderShowsTheOldAnswersAndSavesNothing)
         SCOPED_TRACE(target);
         const bool wholeFolder = target == folder.Path();
         const ChildReport report = RunInChild([&](int &) {
-            std::string lines;
-            auto say = [&lines](const std::string &key, const auto &value) {
-                std::ostringstream line;
-                line << key << ' ' << value << '\n';
-                lines += line.str();
-            };
+            test::ChildLines lines;
             if (const std::string why = MakeReadOnly(target); !why.empty()) {
-                say("skip", why);
-                return lines;
+                lines.Say("skip", why);
+                return lines.Text();
             }
             History history;
-            say("state", int(history.Open(file, Day0)));
-            say("sentence", history.StatusSentence());
-            say("run", history.StartRun(Day0 + 10).has_value());
-            say("record", history.Record(SampleAnswer(Day0 + 11, "AKs", 1, 1, 900)));
-            say("stateAfter", int(history.State()));
-            say("count", history.CountAnswers());
-            say("kinds", history.ByKind().size());
+            lines.Say("state", int(history.Open(file, Day0)));
+            lines.Say("sentence", history.StatusSentence());
+            lines.Say("run", history.StartRun(Day0 + 10).has_value());
+            lines.Say("record", history.Record(SampleAnswer(Day0 + 11, "AKs", 1, 1, 900)));
+            lines.Say("stateAfter", int(history.State()));
+            lines.Say("count", history.CountAnswers());
+            lines.Say("kinds", history.ByKind().size());
 
             // No file yet, and no folder to make it in: this run in memory.
             History fresh;
-            say("freshState", int(fresh.Open(missing, Day0)));
-            say("freshSentence", fresh.StatusSentence());
-            say("freshRecord", fresh.Record(SampleAnswer(Day0 + 12, "AKs", 1, 1, 900)));
-            say("freshCount", fresh.CountAnswers());
-            return lines;
+            lines.Say("freshState", int(fresh.Open(missing, Day0)));
+            lines.Say("freshSentence", fresh.StatusSentence());
+            lines.Say("freshRecord", fresh.Record(SampleAnswer(Day0 + 12, "AKs", 1, 1, 900)));
+            lines.Say("freshCount", fresh.CountAnswers());
+            return lines.Text();
         });
         ::chmod(folder.Path().c_str(), 0755);
         ::chmod(file.c_str(), 0644);
@@ -337,17 +332,12 @@ TEST_F(HistoryFaultTest, AFullDiskCostsTheAnswersThatDoNotFitAndRecordingGoesOn)
     const fs::path small = folder / "small";
     fs::create_directory(small);
     const ChildReport report = RunInChild([&](int &) {
-        std::string lines;
-        auto say = [&lines](const std::string &key, const auto &value) {
-            std::ostringstream line;
-            line << key << ' ' << value << '\n';
-            lines += line.str();
-        };
+        test::ChildLines lines;
         if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount("tarvik-full", small.c_str(), "tmpfs", 0, "size=384k") != 0) {
-            say("skip", std::string("no tmpfs of our own: ") + std::strerror(errno));
-            return lines;
+            lines.Say("skip", std::string("no tmpfs of our own: ") + std::strerror(errno));
+            return lines.Text();
         }
         // Room to give back once the disk has filled.
         const fs::path filler = small / "filler";
@@ -355,25 +345,25 @@ TEST_F(HistoryFaultTest, AFullDiskCostsTheAnswersThatDoNotFitAndRecordingGoesOn)
 
         const fs::path path = small / "history.sqlite3";
         History history;
-        say("open", int(history.Open(path, Day0)));
+        lines.Say("open", int(history.Open(path, Day0)));
         history.StartRun(Day0);
         int saved = 0;
         while (saved < 100000 && history.Record(SampleAnswer(Day0 + saved, "AKs", 1, 1, 900)))
             ++saved;
-        say("saved", saved);
-        say("full", int(history.State()));
-        say("sentence", history.StatusSentence());
-        say("again", history.Record(SampleAnswer(Day0 + saved, "AKs", 1, 1, 900)));
-        say("count", history.CountAnswers());
+        lines.Say("saved", saved);
+        lines.Say("full", int(history.State()));
+        lines.Say("sentence", history.StatusSentence());
+        lines.Say("again", history.Record(SampleAnswer(Day0 + saved, "AKs", 1, 1, 900)));
+        lines.Say("count", history.CountAnswers());
 
         fs::remove(filler);
-        say("afterFree", history.Record(SampleAnswer(Day0 + saved + 1, "AKs", 1, 1, 900)));
-        say("stateAfterFree", int(history.State()));
+        lines.Say("afterFree", history.Record(SampleAnswer(Day0 + saved + 1, "AKs", 1, 1, 900)));
+        lines.Say("stateAfterFree", int(history.State()));
         history.Close();
         History reopened;
-        say("reopened", int(reopened.Open(path, Day0)));
-        say("reopenedCount", reopened.CountAnswers());
-        return lines;
+        lines.Say("reopened", int(reopened.Open(path, Day0)));
+        lines.Say("reopenedCount", reopened.CountAnswers());
+        return lines.Text();
     });
     ASSERT_TRUE(report.exitedNormally);
     if (report.values.count("skip"))
