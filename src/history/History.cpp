@@ -512,7 +512,8 @@ std::string History::StatusSentence() const
                m_movedAsideTo.string() + " and started a new history.";
     case HistoryState::ReadOnlyNewer:
         return "The history file " + file +
-               " comes from a newer version of Tarvik, so it is only read and new answers are not saved.";
+               " comes from a newer version of Tarvik, so it is only read and new answers are"
+               " not saved.";
     case HistoryState::CannotWrite:
         if (!m_failedWhat.empty())
             return "Tarvik cannot write to the history file " + file + " (" + m_detail + "), so " +
@@ -626,7 +627,8 @@ bool History::Tally(const Scope &scope, std::vector<TallyRow> &rows)
 }
 
 template <typename Key>
-std::map<Key, double> History::Medians(const char *column, const std::map<Key, std::int64_t> &counts,
+std::map<Key, double> History::Medians(const char *column,
+                                       const std::map<Key, std::int64_t> &counts,
                                        const Scope &scope)
 {
     std::map<Key, double> medians;
@@ -648,9 +650,10 @@ std::map<Key, double> History::Medians(const char *column, const std::map<Key, s
     }
     // Over the whole history, numbering every row would copy them all aside
     // first; instead walk the (key, answer_ms) index to the middle one or two.
-    const std::string sql = std::string("SELECT AVG(answer_ms) FROM (SELECT answer_ms FROM answers") +
-                            Where(scope, std::string(column) + " = :key") +
-                            " ORDER BY answer_ms LIMIT :take OFFSET :skip)";
+    const std::string sql =
+        std::string("SELECT AVG(answer_ms) FROM (SELECT answer_ms FROM answers") +
+        Where(scope, std::string(column) + " = :key") +
+        " ORDER BY answer_ms LIMIT :take OFFSET :skip)";
     for (const auto &[key, count] : counts) {
         if (count <= 0)
             continue;
@@ -668,7 +671,8 @@ std::map<Key, double> History::Medians(const char *column, const std::map<Key, s
     return medians;
 }
 
-std::vector<KindStatistics> History::KindsFrom(const std::vector<TallyRow> &tally, const Scope &scope)
+std::vector<KindStatistics> History::KindsFrom(const std::vector<TallyRow> &tally,
+                                               const Scope &scope)
 {
     std::map<std::string, KindStatistics> kinds;
     std::map<std::string, std::int64_t> counts;
@@ -746,7 +750,9 @@ std::vector<KindStatistics> History::ByKind(const Scope &scope)
 std::array<GroupStatistics, GroupCount> History::ByGroup(const Scope &scope)
 {
     std::vector<TallyRow> tally;
-    return Tally(scope, tally) ? GroupsFrom(tally, scope) : std::array<GroupStatistics, GroupCount>{};
+    if (!Tally(scope, tally))
+        return {};
+    return GroupsFrom(tally, scope);
 }
 
 ConfusionMatrix History::Confusion(const Scope &scope)

@@ -227,7 +227,8 @@ std::string MakeReadOnly(const fs::path &target)
             return std::string("unshare: ") + std::strerror(errno);
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(target.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            ::mount(nullptr, target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            ::mount(nullptr, target.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
+                    nullptr) != 0)
             return std::string("mount: ") + std::strerror(errno);
     } else if (fs::is_directory(target)) {
         for (const auto &entry : fs::directory_iterator(target))
@@ -298,8 +299,9 @@ TEST_F(HistoryFaultTest, AReadOnlyFileOrFolderShowsTheOldAnswersAndSavesNothing)
                                                  0),
                   0u)
             << report.Value("sentence");
-        EXPECT_NE(report.Value("sentence").find("so it is only read and new answers are not saved."),
-                  std::string::npos);
+        EXPECT_NE(
+            report.Value("sentence").find("so it is only read and new answers are not saved."),
+            std::string::npos);
         EXPECT_EQ(report.Value("run"), "0");
         EXPECT_EQ(report.Value("record"), "0");
         EXPECT_EQ(report.Value("stateAfter"), std::to_string(int(HistoryState::CannotWrite)));

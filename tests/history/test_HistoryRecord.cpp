@@ -78,7 +78,8 @@ TEST_F(HistoryRecordTest, NoFileNameKeepsTheRunInMemory)
     EXPECT_FALSE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 800)));
     EXPECT_EQ(history.Open("", Day0), HistoryState::Unavailable);
     EXPECT_EQ(history.StatusSentence(),
-              "Tarvik has no history file, so this run's answers are kept only until Tarvik closes.");
+              "Tarvik has no history file, so this run's answers are kept only until Tarvik"
+              " closes.");
     EXPECT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 800)));
     EXPECT_EQ(history.CountAnswers(), 1);
     history.Close();

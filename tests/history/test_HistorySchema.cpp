@@ -80,7 +80,8 @@ TEST_F(HistorySchemaTest, UpgradesAVersion1FileAndKeepsItsAnswers)
     RawDatabase raw(file);
     EXPECT_EQ(raw.Int("PRAGMA user_version"), 2);
     EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM answers WHERE id <= 3 AND run_id IS NULL AND filters = ''"),
+    EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM answers"
+                      " WHERE id <= 3 AND run_id IS NULL AND filters = ''"),
               3);
     EXPECT_EQ(raw.Text("SELECT kind || answer_ms FROM answers WHERE id = 3"), "QQ600");
     EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name IN"

@@ -237,8 +237,9 @@ TEST_F(HistoryStatisticsTest, ForEachAnswerGoesInTimeOrderNotInsertionOrder)
 
 TEST_F(HistoryStatisticsTest, OverviewAgreesWithEachStatisticInEveryScope)
 {
-    const Scope scopes[] = {{}, {0, run1}, {0, run2}, {Day0 + 10 * Hour + 15 * Second, std::nullopt},
-                            {Day2, run2}};
+    const Scope scopes[] = {
+        {}, {0, run1}, {0, run2}, {Day0 + 10 * Hour + 15 * Second, std::nullopt}, {Day2, run2},
+    };
     for (const Scope &scope : scopes) {
         SCOPED_TRACE(scope.sinceMs);
         const StatisticsOverview overview = history.Overview(scope);
