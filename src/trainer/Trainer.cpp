@@ -2,7 +2,10 @@
 
 #include "trainer/GroupTable.h"
 #include "trainer/Random.h"
+#include "trainer/WeakHandDealer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tarvik {
@@ -106,6 +109,11 @@ void TTrainer::DealHand()
         return;
     }
 
+    if (m_dealingMode == DealingMode::WeakHands) {
+        DealWeakHand();
+        return;
+    }
+
     // The first draw that passes is kept, so every passing ordered hand is
     // equally likely.
     TPlayingCard first;
@@ -117,6 +125,27 @@ void TTrainer::DealHand()
 
     FFirstCard = first;
     FSecondCard = second;
+    m_shownAtMs.reset();
+    if (m_view)
+        m_view->HandDealt();
+}
+
+void TTrainer::DealWeakHand()
+{
+    const WeakHandDealer dealer(m_memory);
+    const auto passes = [this](const TPlayingCard &first, const TPlayingCard &second) {
+        return PassesFilters(first, second);
+    };
+    const std::optional<OrderedHand> hand =
+        dealer.Deal(passes, HandKind::Of(FFirstCard, FSecondCard), m_clock->NowMs());
+    if (!hand) {
+        if (m_view)
+            m_view->NoHandCanPass();
+        return;
+    }
+    FFirstCard = hand->first;
+    FSecondCard = hand->second;
+    m_shownAtMs.reset();
     if (m_view)
         m_view->HandDealt();
 }
@@ -209,6 +238,7 @@ void TTrainer::SubmitAnswer(int answer)
     m_successLabel = SuccessText(FRight, FWrong);
     Changed(Output::SuccessLabel);
     SetGroupLabel(std::to_string(group), m_groupLabelColor);
+    RecordAnswer(answer == group);
 
     // Let the window paint the verdict before the cards change. Input already
     // queued runs here too: an answer scored against this same hand deals a
@@ -219,6 +249,18 @@ void TTrainer::SubmitAnswer(int answer)
     }
 
     DealHand();
+}
+
+void TTrainer::RecordAnswer(bool right)
+{
+    const std::int64_t now = m_clock->NowMs();
+    int answerMs = 0;
+    if (m_shownAtMs)
+        answerMs = int(std::clamp<std::int64_t>(now - *m_shownAtMs, 0, INT_MAX));
+    const AnswerRecord row{now, HandKind::Of(FFirstCard, FSecondCard).Id(), right, answerMs};
+    m_memory.Record(row);
+    if (m_view)
+        m_view->AnswerScored(row);
 }
 
 void TTrainer::KeypadAnswer(int key)

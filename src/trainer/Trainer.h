@@ -1,9 +1,13 @@
 #pragma once
 
+#include "trainer/Clock.h"
+#include "trainer/MemoryModel.h"
 #include "trainer/PlayingCard.h"
 #include "trainer/Types.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tarvik {
@@ -32,7 +36,13 @@ public:
     virtual void NoHandCanPass() = 0;
     // Handle every pending window message, painting and queued input alike.
     virtual void ProcessMessages() = 0;
+    // An answer was scored: the row for history to keep.
+    virtual void AnswerScored(const AnswerRecord &) {}
 };
+
+// How DealHand() picks: every passing hand equally likely, or the kinds the
+// player is weakest on first ("Drill weak hands").
+enum class DealingMode { Uniform, WeakHands };
 
 // One row of the error table: the hand, its group ("Sol") and the answer ("Err").
 using ErrorRow = std::array<std::string, 3>;
@@ -56,6 +66,8 @@ public:
     void SetSuitedOnly(bool state);
     void SetForceCard(int index);
     void SetCardPacks(int index);
+    void SetDealingMode(DealingMode mode) { m_dealingMode = mode; }
+    DealingMode Dealing() const { return m_dealingMode; }
 
     // The drill.
     void SubmitAnswer(int answer);
@@ -63,6 +75,17 @@ public:
     void RevealGroup();
     void ResetScore();
     void RecordError();
+
+    // What the player remembers of each kind. Rebuild it from history at
+    // start; every scored answer updates it, whatever the dealing mode.
+    MemoryModel &Memory() { return m_memory; }
+    const MemoryModel &Memory() const { return m_memory; }
+    // Where answers and weak-hand deals read the time. The clock must outlive
+    // the trainer; the system clock is the default.
+    void SetClock(const Clock &clock) { m_clock = &clock; }
+    // The window calls this once the dealt hand is painted: the answer time
+    // runs from here. Without it an answer's time is unknown (0).
+    void HandShown() { m_shownAtMs = m_clock->NowMs(); }
 
     const TPlayingCard &FirstCard() const { return FFirstCard; }
     const TPlayingCard &SecondCard() const { return FSecondCard; }
@@ -101,6 +124,8 @@ private:
     void UpdateFeasibility();
     bool FitsForceCard(const TPlayingCard &first, const TPlayingCard &second) const;
     bool FitsCardPacks(const TPlayingCard &first, const TPlayingCard &second) const;
+    void DealWeakHand();
+    void RecordAnswer(bool right);
 
     TrainerView *m_view;
 
@@ -113,6 +138,7 @@ private:
     int FForceCard = 0;
     int FCardPacks = 0;
     bool m_anyHandCanPass = true;
+    DealingMode m_dealingMode = DealingMode::Uniform;
 
     int FRight = 0;
     int FWrong = 0;
@@ -126,6 +152,10 @@ private:
     bool m_tutorLabelVisible = true;
     bool m_zeroButtonEnabled = true;
     std::array<ErrorRow, ErrorRows> m_errors{};
+
+    MemoryModel m_memory;
+    const Clock *m_clock = &SystemClock::Instance();
+    std::optional<std::int64_t> m_shownAtMs;
 };
 
 } // namespace tarvik
