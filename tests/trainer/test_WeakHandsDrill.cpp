@@ -87,6 +87,19 @@ TEST_F(WeakHandsDrillTest, EveryScoredAnswerIsStampedAndTimedFromTheHandBeingSho
     ASSERT_EQ(view.scored.size(), 2u);
     EXPECT_EQ(view.scored[1], (AnswerRecord{kStart + 7340, K("72o").Id(), false, 0}));
     EXPECT_NEAR(trainer.Memory().State(K("72o")).stability, 0.40255, 1e-9) << "a first wrong answer is Again";
+
+    // The same in weak-hand dealing: timed from HandShown(), unknown without.
+    trainer.SetDealingMode(DealingMode::WeakHands);
+    trainer.HandShown();
+    clock.Advance(1000);
+    random.Push({0, 0}); // AA, the first kind never seen
+    trainer.SubmitAnswer(7);
+    EXPECT_EQ(view.scored.back(), (AnswerRecord{kStart + 8340, K("55").Id(), false, 1000}));
+    EXPECT_EQ(KindOnTable(trainer), K("AA"));
+    clock.Advance(700);
+    random.Push({0, 0});
+    trainer.SubmitAnswer(1);
+    EXPECT_EQ(view.scored.back(), (AnswerRecord{kStart + 9040, K("AA").Id(), true, 0}));
 }
 
 TEST_F(WeakHandsDrillTest, NoPassingHandMeansNoDealAndNoDraw)
