@@ -3,6 +3,7 @@
 #include "trainer/Fsrs.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace tarvik {
@@ -35,12 +36,29 @@ public:
     void Clear();
 
 private:
-    // The window twice over: in arrival order, to know which time leaves
-    // next, and sorted, so that the median costs nothing to read.
+    void Add(int ms);
+    void Remove(int ms);
+    void FindMiddle();
+    // The nearest time in the window above or below ms; -1 if none.
+    int NextPresent(int ms) const;
+    int PreviousPresent(int ms) const;
+
+    // The window in order of arrival, to know which time leaves next.
     std::array<int, Window> m_arrivals{};
-    std::array<int, Window> m_sorted{};
     int m_count = 0;
     int m_oldest = 0;
+    // The window by value: a count per millisecond and a bit per non-zero
+    // count. A rebuild records a time per answer, a million at start-up:
+    // this way a time comes and goes without moving the others, and the
+    // median moves by a rank at most, to a neighbour one bit scan away.
+    std::array<std::uint8_t, MaxValidMs + 1> m_counts{};
+    std::array<std::uint64_t, (MaxValidMs + 64) / 64> m_present{};
+    // The lower median, (m_count - 1) / 2 in rank, and how many are below it.
+    int m_middle = 0;
+    int m_belowMiddle = 0;
+    // Worked out once per recorded time rather than once per grade.
+    double m_easyMs = 0;
+    double m_hardMs = 0;
 };
 
 } // namespace tarvik

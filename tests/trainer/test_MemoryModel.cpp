@@ -215,7 +215,9 @@ TEST(AnswerGrader, ReferenceIsTheMedianOfTheLastHundredValidRightTimes)
     std::deque<int> last;
     for (int i = 0; i < 5000; ++i) {
         const bool r = right(rng);
-        const int ms = i % 3 == 0 ? time(rng) : narrow(rng);
+        // Now and then a time at the edges of the valid range or of a 64-bit word.
+        constexpr int kEdges[] = {1, 63, 64, 65, 127, 128, 59'999, 60'000};
+        const int ms = i % 41 == 0 ? kEdges[i % 8] : i % 3 == 0 ? time(rng) : narrow(rng);
         grader.Record(r, ms);
         if (r && ms > 0 && ms <= 60'000) {
             last.push_back(ms);
@@ -299,20 +301,27 @@ TEST(MemoryModel, AKindAnsweredWrongIsRecalledLessThanOneAnsweredRight)
 
 TEST(MemoryModel, RebuildStartsFromNothing)
 {
-    const std::vector<AnswerRecord> rows = {
-        {kT0, 5, true, 1200}, {kT0 + kHour, 5, false, 900}, {kT0 + 3 * kDay, 5, true, 2000}, {kT0 + 3 * kDay, 9, true, 0}};
+    // Enough right answers for a reference time (an even number: the mean of
+    // two middles), across days, one wrong.
+    std::vector<AnswerRecord> rows;
+    for (int i = 0; i < 41; ++i)
+        rows.push_back({kT0 + (i / 10) * kDay + i * 1000, i % 7, i != 25, 1000 + 10 * i});
     MemoryModel fresh;
     fresh.Rebuild(rows);
+    ASSERT_TRUE(fresh.Grader().ReferenceMs());
+
+    // A model full of other answers: half timed as the rows, half between
+    // the rows' two middle times (1190 and 1200).
     MemoryModel used;
-    for (int i = 0; i < 40; ++i)
-        used.Record({kT0 - kDay + i, i % 169, i % 3 != 0, 300 + 10 * i});
+    for (int i = 0; i < 150; ++i)
+        used.Record({kT0 - 2 * kDay + i, i % 169, true, i % 2 ? 1195 : 1000 + 10 * (i % 40)});
     used.Rebuild(rows);
     for (int id = 0; id < HandKind::Count; ++id)
         EXPECT_EQ(used.State(HandKind(id)), fresh.State(HandKind(id))) << HandKind(id).Text();
     EXPECT_EQ(used.GradeCounts(), fresh.GradeCounts());
     EXPECT_EQ(used.Grader().ReferenceMs(), fresh.Grader().ReferenceMs());
-    EXPECT_TRUE(fresh.State(HandKind(9)).seen);
-    EXPECT_FALSE(fresh.State(HandKind(0)).seen);
+    EXPECT_TRUE(fresh.State(HandKind(6)).seen);
+    EXPECT_FALSE(fresh.State(HandKind(7)).seen);
 }
 
 } // namespace
