@@ -31,11 +31,10 @@ public:
     std::optional<OrderedHand> Deal(const Filter &passes, std::optional<HandKind> previous,
                                     std::int64_t nowMs) const;
 
-    // The kind Deal() picks, before its hand is chosen.
+private:
     std::optional<HandKind> ChooseKind(const KindSet &candidates, std::optional<HandKind> previous,
                                        std::int64_t nowMs) const;
 
-private:
     const MemoryModel &m_memory;
 };
 
