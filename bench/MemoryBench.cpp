@@ -16,9 +16,9 @@ using namespace tarvik;
 // A heavy player's history: 300 answers a day, about 3 s apart, 80 % right,
 // some answer times unknown or overlong; with 169 kinds about half the
 // answers are a kind's first of its day, which take the costlier FSRS path.
-const std::vector<AnswerRecord> &History(int rows)
+const std::vector<KindAnswer> &History(int rows)
 {
-    static std::vector<AnswerRecord> history;
+    static std::vector<KindAnswer> history;
     if (int(history.size()) == rows)
         return history;
     history.clear();
@@ -45,7 +45,7 @@ const std::vector<AnswerRecord> &History(int rows)
 
 void RebuildFromHistory(benchmark::State &state)
 {
-    const std::vector<AnswerRecord> &rows = History(int(state.range(0)));
+    const std::vector<KindAnswer> &rows = History(int(state.range(0)));
     MemoryModel model;
     for (auto _ : state) {
         model.Rebuild(rows);
@@ -58,11 +58,11 @@ void RebuildFromHistory(benchmark::State &state)
 // One weak-hand deal of the trainer, every kind seen.
 void DealWeakHand(benchmark::State &state, bool restrictive)
 {
-    TTrainer trainer;
+    Trainer trainer;
     trainer.Memory().Rebuild(History(100'000));
     trainer.SetPairsOnly(restrictive);
     if (restrictive)
-        trainer.SetForceCard(12);
+        trainer.SetForcedRank(12);
     trainer.SetDealingMode(DealingMode::WeakHands);
     for (auto _ : state) {
         trainer.DealHand();

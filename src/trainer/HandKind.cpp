@@ -9,7 +9,7 @@ namespace tarvik {
 
 namespace {
 
-constexpr TCardSuit kSuits[4] = {Spades, Diamonds, Clubs, Hearts};
+constexpr CardSuit kSuits[4] = {Spades, Diamonds, Clubs, Hearts};
 constexpr int kOrderedHands = 52 * 51;
 
 // All 2652 ordered hands of two different cards, grouped by kind, so that a
@@ -26,15 +26,15 @@ HandsByKind MakeHandsByKind()
     for (int id = 0; id < HandKind::Count; ++id) {
         const HandKind kind(id);
         table.start[std::size_t(id)] = next;
-        const TCardValue high = kind.HighValue();
-        const TCardValue low = kind.LowValue();
-        for (TCardSuit a : kSuits) {
-            for (TCardSuit b : kSuits) {
+        const CardValue high = kind.HighValue();
+        const CardValue low = kind.LowValue();
+        for (CardSuit a : kSuits) {
+            for (CardSuit b : kSuits) {
                 const bool sameSuit = a == b;
                 if (kind.IsPair() ? sameSuit : sameSuit != kind.IsSuited())
                     continue;
-                const TPlayingCard highCard{high, a};
-                const TPlayingCard lowCard{low, b};
+                const PlayingCard highCard{high, a};
+                const PlayingCard lowCard{low, b};
                 table.hands[std::size_t(next++)] = {highCard, lowCard};
                 // A pair's (a, b) and (b, a) both come up in this loop already.
                 if (!kind.IsPair())
@@ -54,13 +54,13 @@ const HandsByKind &AllHands()
 
 } // namespace
 
-HandKind HandKind::Of(const TPlayingCard &first, const TPlayingCard &second)
+HandKind HandKind::Of(const PlayingCard &first, const PlayingCard &second)
 {
-    const int a = RankIndex(first.Value);
-    const int b = RankIndex(second.Value);
+    const int a = RankIndex(first.value);
+    const int b = RankIndex(second.value);
     const int high = a < b ? a : b;
     const int low = a < b ? b : a;
-    if (a == b || first.Suit == second.Suit)
+    if (a == b || first.suit == second.suit)
         return AtCell(high, low);
     return AtCell(low, high);
 }
@@ -87,12 +87,12 @@ std::optional<HandKind> HandKind::Parse(std::string_view text)
     return std::nullopt;
 }
 
-TCardValue HandKind::HighValue() const
+CardValue HandKind::HighValue() const
 {
     return ValueOfRankIndex(Row() < Column() ? Row() : Column());
 }
 
-TCardValue HandKind::LowValue() const
+CardValue HandKind::LowValue() const
 {
     return ValueOfRankIndex(Row() < Column() ? Column() : Row());
 }

@@ -12,8 +12,8 @@ namespace tarvik {
 
 // Two cards in the order they lie on the table, left then right.
 struct OrderedHand {
-    TPlayingCard first;
-    TPlayingCard second;
+    PlayingCard first;
+    PlayingCard second;
 
     friend constexpr bool operator==(const OrderedHand &, const OrderedHand &) = default;
 };
@@ -34,7 +34,7 @@ public:
 
     // The kind of two cards, in either order. Two cards of one value are a
     // pair whatever their suits.
-    static HandKind Of(const TPlayingCard &first, const TPlayingCard &second);
+    static HandKind Of(const PlayingCard &first, const PlayingCard &second);
     // Reads the notation Text() writes, higher rank first; nothing for
     // anything else.
     static std::optional<HandKind> Parse(std::string_view text);
@@ -46,8 +46,8 @@ public:
     constexpr bool IsSuited() const { return Column() > Row(); }
     constexpr bool IsOffsuit() const { return Column() < Row(); }
 
-    TCardValue HighValue() const;
-    TCardValue LowValue() const;
+    CardValue HighValue() const;
+    CardValue LowValue() const;
     std::string Text() const;
     // Its group on the group table, 0 for none.
     int Group() const;

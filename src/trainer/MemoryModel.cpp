@@ -4,7 +4,7 @@
 
 namespace tarvik {
 
-std::optional<Grade> MemoryModel::Record(const AnswerRecord &answer)
+std::optional<Grade> MemoryModel::Record(const KindAnswer &answer)
 {
     if (!HandKind::IsValidId(answer.kind))
         return std::nullopt;
@@ -16,10 +16,10 @@ std::optional<Grade> MemoryModel::Record(const AnswerRecord &answer)
     return grade;
 }
 
-void MemoryModel::Rebuild(std::span<const AnswerRecord> rows)
+void MemoryModel::Rebuild(std::span<const KindAnswer> rows)
 {
     Clear();
-    for (const AnswerRecord &row : rows)
+    for (const KindAnswer &row : rows)
         Record(row);
 }
 

@@ -12,13 +12,13 @@
 namespace tarvik {
 
 // One scored answer, as history keeps it.
-struct AnswerRecord {
+struct KindAnswer {
     std::int64_t atMs = 0; // UTC time the answer was scored
     int kind = 0;          // HandKind id
     bool right = false;
     int answerMs = 0;      // from the hand being shown to the answer; 0 if unknown
 
-    friend constexpr bool operator==(const AnswerRecord &, const AnswerRecord &) = default;
+    friend constexpr bool operator==(const KindAnswer &, const KindAnswer &) = default;
 };
 
 // What the player remembers of each of the 169 kinds, under FSRS-5. History
@@ -28,9 +28,9 @@ class MemoryModel {
 public:
     // Grades the answer against the earlier ones and updates its kind.
     // Nothing happens to a row whose kind is not a valid id.
-    std::optional<Grade> Record(const AnswerRecord &answer);
+    std::optional<Grade> Record(const KindAnswer &answer);
     // Forgets everything, then records the rows, oldest first.
-    void Rebuild(std::span<const AnswerRecord> rows);
+    void Rebuild(std::span<const KindAnswer> rows);
     void Clear();
 
     const MemoryState &State(HandKind kind) const { return m_states[std::size_t(kind.Id())]; }

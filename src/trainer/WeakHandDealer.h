@@ -16,7 +16,7 @@ namespace tarvik {
 // then one of its hands uniformly.
 class WeakHandDealer {
 public:
-    using Filter = std::function<bool(const TPlayingCard &, const TPlayingCard &)>;
+    using Filter = std::function<bool(const PlayingCard &, const PlayingCard &)>;
     using KindSet = std::bitset<HandKind::Count>;
 
     explicit WeakHandDealer(const MemoryModel &memory) : m_memory(memory) {}

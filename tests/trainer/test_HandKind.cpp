@@ -21,20 +21,20 @@ int GridRow(int value)
     return 14 - strength;
 }
 
-int ExpectedId(const TPlayingCard &a, const TPlayingCard &b)
+int ExpectedId(const PlayingCard &a, const PlayingCard &b)
 {
-    const int ra = GridRow(a.Value);
-    const int rb = GridRow(b.Value);
+    const int ra = GridRow(a.value);
+    const int rb = GridRow(b.value);
     const int high = std::min(ra, rb);
     const int low = std::max(ra, rb);
     if (ra == rb)
         return 13 * ra + ra;
-    return a.Suit == b.Suit ? 13 * high + low : 13 * low + high;
+    return a.suit == b.suit ? 13 * high + low : 13 * low + high;
 }
 
-TPlayingCard CardOf(int index)
+PlayingCard CardOf(int index)
 {
-    return Card(index / 4 + 1, TCardSuit(index % 4));
+    return Card(index / 4 + 1, CardSuit(index % 4));
 }
 
 struct KindCase {
@@ -95,8 +95,8 @@ TEST(HandKind, EveryHandOfTwoCardsFallsOnItsGridCellWithTheTableGroup)
         for (int b = 0; b < 52; ++b) {
             if (a == b)
                 continue;
-            const TPlayingCard first = CardOf(a);
-            const TPlayingCard second = CardOf(b);
+            const PlayingCard first = CardOf(a);
+            const PlayingCard second = CardOf(b);
             const HandKind kind = HandKind::Of(first, second);
             ASSERT_EQ(kind.Id(), ExpectedId(first, second)) << HandText(first, second);
             ASSERT_EQ(kind.Group(), HandGroup(first, second)) << HandText(first, second);
@@ -117,8 +117,8 @@ TEST(HandKind, OrderedHandsCoverEveryHandOnceUnderItsOwnKind)
         for (const OrderedHand &hand : kind.OrderedHands()) {
             ASSERT_TRUE(DiffersFrom(hand.first, hand.second)) << kind.Text();
             EXPECT_EQ(HandKind::Of(hand.first, hand.second), kind) << HandText(hand.first, hand.second);
-            const int a = (hand.first.Value - 1) * 4 + hand.first.Suit;
-            const int b = (hand.second.Value - 1) * 4 + hand.second.Suit;
+            const int a = (hand.first.value - 1) * 4 + hand.first.suit;
+            const int b = (hand.second.value - 1) * 4 + hand.second.suit;
             EXPECT_TRUE(all.insert({a, b}).second) << "twice: " << HandText(hand.first, hand.second);
         }
     }

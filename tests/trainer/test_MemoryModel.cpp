@@ -303,7 +303,7 @@ TEST(MemoryModel, RebuildStartsFromNothing)
 {
     // Enough right answers for a reference time (an even number: the mean of
     // two middles), across days, one wrong.
-    std::vector<AnswerRecord> rows;
+    std::vector<KindAnswer> rows;
     for (int i = 0; i < 41; ++i)
         rows.push_back({kT0 + (i / 10) * kDay + i * 1000, i % 7, i != 25, 1000 + 10 * i});
     MemoryModel fresh;

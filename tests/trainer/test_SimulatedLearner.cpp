@@ -109,7 +109,7 @@ std::optional<int> AnswersToTarget(DealingMode mode)
     auto random = ScriptedRandom::ThenSeeded(2026);
     ScopedRandomSource scope(random);
     ManualClock clock(1'765'000'000'000);
-    TTrainer trainer;
+    Trainer trainer;
     trainer.SetClock(clock);
     trainer.SetPairsOnly(false);
     trainer.SetDealingMode(mode);

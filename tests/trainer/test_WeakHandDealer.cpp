@@ -29,10 +29,10 @@ HandKind K(const char *text)
 // Lets through only the hands of the given kinds.
 WeakHandDealer::Filter OnlyKinds(std::set<int> ids)
 {
-    return [ids](const TPlayingCard &a, const TPlayingCard &b) { return ids.count(HandKind::Of(a, b).Id()) > 0; };
+    return [ids](const PlayingCard &a, const PlayingCard &b) { return ids.count(HandKind::Of(a, b).Id()) > 0; };
 }
 
-const WeakHandDealer::Filter kAnyHand = [](const TPlayingCard &, const TPlayingCard &) { return true; };
+const WeakHandDealer::Filter kAnyHand = [](const PlayingCard &, const PlayingCard &) { return true; };
 
 class WeakHandDealerTest : public ::testing::Test {
 protected:
@@ -137,8 +137,8 @@ TEST_F(WeakHandDealerTest, DealsUniformlyAmongTheKindsPassingHands)
 {
     // An order-sensitive filter: the left card is not a Spade. 6 of AKo's 24
     // ordered hands have a Spade on the left, the first of them among them.
-    const auto noSpadeLeft = [](const TPlayingCard &a, const TPlayingCard &b) {
-        return a.Suit != Spades && HandKind::Of(a, b) == K("AKo");
+    const auto noSpadeLeft = [](const PlayingCard &a, const PlayingCard &b) {
+        return a.suit != Spades && HandKind::Of(a, b) == K("AKo");
     };
     ASSERT_FALSE(noSpadeLeft(K("AKo").OrderedHands()[0].first, K("AKo").OrderedHands()[0].second));
     SeeAll(); // so that the only draw is the hand's
@@ -148,7 +148,7 @@ TEST_F(WeakHandDealerTest, DealsUniformlyAmongTheKindsPassingHands)
         const std::optional<OrderedHand> hand = dealer.Deal(noSpadeLeft, std::nullopt, kNow);
         ASSERT_TRUE(hand);
         EXPECT_TRUE(noSpadeLeft(hand->first, hand->second)) << HandText(hand->first, hand->second);
-        dealt.insert({hand->first.Value * 4 + hand->first.Suit, hand->second.Value * 4 + hand->second.Suit});
+        dealt.insert({hand->first.value * 4 + hand->first.suit, hand->second.value * 4 + hand->second.suit});
     }
     EXPECT_EQ(dealt.size(), 18u);
     for (int n : random.asked)
@@ -157,7 +157,7 @@ TEST_F(WeakHandDealerTest, DealsUniformlyAmongTheKindsPassingHands)
 
 TEST_F(WeakHandDealerTest, NothingToDealDrawsNothing)
 {
-    const auto none = [](const TPlayingCard &, const TPlayingCard &) { return false; };
+    const auto none = [](const PlayingCard &, const PlayingCard &) { return false; };
     EXPECT_FALSE(dealer.Deal(none, std::nullopt, kNow));
     EXPECT_FALSE(dealer.Deal(none, K("AA"), kNow));
     EXPECT_EQ(random.draws, 0);
@@ -166,16 +166,16 @@ TEST_F(WeakHandDealerTest, NothingToDealDrawsNothing)
 // --- Every combination of the trainer's five filters -------------------------
 
 // The grid cell of two cards, worked out from the layout alone.
-int IndependentKindId(const TPlayingCard &a, const TPlayingCard &b)
+int IndependentKindId(const PlayingCard &a, const PlayingCard &b)
 {
     const auto row = [](int value) { return 14 - (value == 1 ? 14 : value); };
-    const int ra = row(a.Value);
-    const int rb = row(b.Value);
+    const int ra = row(a.value);
+    const int rb = row(b.value);
     if (ra == rb)
         return 14 * ra;
     const int high = std::min(ra, rb);
     const int low = std::max(ra, rb);
-    return a.Suit == b.Suit ? 13 * high + low : 13 * low + high;
+    return a.suit == b.suit ? 13 * high + low : 13 * low + high;
 }
 
 struct FilterCombination {
@@ -203,19 +203,19 @@ std::string Describe(const FilterCombination &c)
            std::to_string(c.packs);
 }
 
-TTrainer TrainerWith(const FilterCombination &c)
+Trainer TrainerWith(const FilterCombination &c)
 {
     // Switching filters on may deal: keep those draws off the scripted source.
     auto seeded = ScriptedRandom::ThenSeeded(1);
     ScopedRandomSource scope(seeded);
-    TTrainer trainer;
-    trainer.SetDisableZero(c.mask & 1);
+    Trainer trainer;
+    trainer.SetDiscardGroupZero(c.mask & 1);
     trainer.SetPairsOnly(c.mask & 2);
     trainer.SetSuitedOnly(c.mask & 4);
     if (c.force > 0)
-        trainer.SetForceCard(c.force);
+        trainer.SetForcedRank(c.force);
     else
-        trainer.SetCardPacks(c.packs);
+        trainer.SetCardPack(c.packs);
     return trainer;
 }
 
@@ -239,16 +239,16 @@ TEST_F(WeakHandDealerTest, ChoosesOnlyAmongTheKindsTheFiltersLetThroughInEveryCo
     int impossible = 0;
     for (const FilterCombination &c : AllCombinations()) {
         SCOPED_TRACE(Describe(c));
-        const TTrainer trainer = TrainerWith(c);
-        const WeakHandDealer::Filter passes = [&trainer](const TPlayingCard &a, const TPlayingCard &b) {
+        const Trainer trainer = TrainerWith(c);
+        const WeakHandDealer::Filter passes = [&trainer](const PlayingCard &a, const PlayingCard &b) {
             return trainer.PassesFilters(a, b);
         };
 
         std::set<int> expected;
         for (int a = 0; a < 52; ++a)
             for (int b = 0; b < 52; ++b) {
-                const TPlayingCard first = Card(a / 4 + 1, TCardSuit(a % 4));
-                const TPlayingCard second = Card(b / 4 + 1, TCardSuit(b % 4));
+                const PlayingCard first = Card(a / 4 + 1, CardSuit(a % 4));
+                const PlayingCard second = Card(b / 4 + 1, CardSuit(b % 4));
                 if (a != b && trainer.PassesFilters(first, second))
                     expected.insert(IndependentKindId(first, second));
             }

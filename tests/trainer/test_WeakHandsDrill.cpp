@@ -25,7 +25,7 @@ HandKind K(const char *text)
     return *HandKind::Parse(text);
 }
 
-HandKind KindOnTable(const TTrainer &trainer)
+HandKind KindOnTable(const Trainer &trainer)
 {
     return HandKind::Of(trainer.FirstCard(), trainer.SecondCard());
 }
@@ -38,7 +38,7 @@ protected:
     ScopedRandomSource scope{random};
     ManualClock clock{kStart};
     RecordingView view;
-    TTrainer trainer{&view};
+    Trainer trainer{&view};
 };
 
 TEST_F(WeakHandsDrillTest, DealsUniformlyUnlessSwitchedToWeakHands)
@@ -53,7 +53,7 @@ TEST_F(WeakHandsDrillTest, DealsUniformlyUnlessSwitchedToWeakHands)
     trainer.DealHand();
     EXPECT_EQ(random.asked, (std::vector<int>{13, 12}));
     EXPECT_EQ(view.dealt, 1);
-    EXPECT_EQ(trainer.LastGrpLbl(), "Last Group ");
+    EXPECT_EQ(trainer.LastGroupCaption(), "Last Group ");
     EXPECT_EQ(trainer.FirstCard(), K("99").OrderedHands()[3].first);
     EXPECT_EQ(trainer.SecondCard(), K("99").OrderedHands()[3].second);
 
@@ -76,7 +76,7 @@ TEST_F(WeakHandsDrillTest, EveryScoredAnswerIsStampedAndTimedFromTheHandBeingSho
     trainer.SubmitAnswer(1);
 
     ASSERT_EQ(view.scored.size(), 1u);
-    EXPECT_EQ(view.scored[0], (AnswerRecord{kStart + 2340, K("AKs").Id(), true, 2300}));
+    EXPECT_EQ(view.scored[0], (KindAnswer{kStart + 2340, K("AKs").Id(), true, 2300}));
     EXPECT_EQ(trainer.Memory().State(K("AKs")).lastMs, kStart + 2340);
     EXPECT_NEAR(trainer.Memory().State(K("AKs")).stability, 3.173, 1e-9) << "a first right answer is Good";
 
@@ -85,7 +85,7 @@ TEST_F(WeakHandsDrillTest, EveryScoredAnswerIsStampedAndTimedFromTheHandBeingSho
     random.PushHand(Card(5, Clubs), Card(5, Hearts));
     trainer.KeypadAnswer(96 + 3);
     ASSERT_EQ(view.scored.size(), 2u);
-    EXPECT_EQ(view.scored[1], (AnswerRecord{kStart + 7340, K("72o").Id(), false, 0}));
+    EXPECT_EQ(view.scored[1], (KindAnswer{kStart + 7340, K("72o").Id(), false, 0}));
     EXPECT_NEAR(trainer.Memory().State(K("72o")).stability, 0.40255, 1e-9) << "a first wrong answer is Again";
 
     // The same in weak-hand dealing: timed from HandShown(), unknown without.
@@ -94,12 +94,12 @@ TEST_F(WeakHandsDrillTest, EveryScoredAnswerIsStampedAndTimedFromTheHandBeingSho
     clock.Advance(1000);
     random.Push({0, 0}); // AA, the first kind never seen
     trainer.SubmitAnswer(7);
-    EXPECT_EQ(view.scored.back(), (AnswerRecord{kStart + 8340, K("55").Id(), false, 1000}));
+    EXPECT_EQ(view.scored.back(), (KindAnswer{kStart + 8340, K("55").Id(), false, 1000}));
     EXPECT_EQ(KindOnTable(trainer), K("AA"));
     clock.Advance(700);
     random.Push({0, 0});
     trainer.SubmitAnswer(1);
-    EXPECT_EQ(view.scored.back(), (AnswerRecord{kStart + 9040, K("AA").Id(), true, 0}));
+    EXPECT_EQ(view.scored.back(), (KindAnswer{kStart + 9040, K("AA").Id(), true, 0}));
 }
 
 TEST_F(WeakHandsDrillTest, NoPassingHandMeansNoDealAndNoDraw)
@@ -116,7 +116,7 @@ TEST_F(WeakHandsDrillTest, NoPassingHandMeansNoDealAndNoDraw)
 TEST_F(WeakHandsDrillTest, RebuiltHistoryDecidesTheNextWeakHand)
 {
     // Every kind answered right yesterday; 86o wrong the day before.
-    std::vector<AnswerRecord> rows;
+    std::vector<KindAnswer> rows;
     rows.push_back({kStart - 2 * kDay, K("86o").Id(), false, 1800});
     for (int id = 0; id < HandKind::Count; ++id)
         if (id != K("86o").Id())
