@@ -72,9 +72,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                m_ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            m_ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+            // A benchmark with a goal of its own in milliseconds.
+            if (const auto goal = run.counters.find("goal_ms"); goal != run.counters.end())
+                m_goalsMs[run.benchmark_name()] = {
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3,
+                    goal->second.value};
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -83,6 +90,9 @@ public:
         ConsoleReporter::Finalize();
         Compare("DealNoFilter", "DrawsFloor/NoFilter", 0);
         Compare("DealPairsWithForceCard", "DrawsFloor/PairsWithForceCard", 1.5);
+        for (const auto &[name, figure] : m_goalsMs)
+            std::printf("%-32s %10.2f ms  (goal < %.0f ms: %s)\n", name.c_str(), figure.first, figure.second,
+                        figure.first < figure.second ? "met" : "MISSED");
     }
 
 private:
@@ -98,6 +108,7 @@ private:
     }
 
     std::map<std::string, double> m_ns;
+    std::map<std::string, std::pair<double, double>> m_goalsMs; // figure, goal
 };
 
 } // namespace

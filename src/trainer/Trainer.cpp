@@ -2,7 +2,10 @@
 
 #include "trainer/GroupTable.h"
 #include "trainer/Random.h"
+#include "trainer/WeakHandDealer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace tarvik {
@@ -106,6 +109,11 @@ void Trainer::DealHand()
         return;
     }
 
+    if (m_dealingMode == DealingMode::WeakHands) {
+        DealWeakHand();
+        return;
+    }
+
     // The first draw that passes is kept, so every passing ordered hand is
     // equally likely.
     PlayingCard first;
@@ -117,6 +125,27 @@ void Trainer::DealHand()
 
     m_firstCard = first;
     m_secondCard = second;
+    m_shownAtMs.reset();
+    if (m_view)
+        m_view->HandDealt();
+}
+
+void Trainer::DealWeakHand()
+{
+    const WeakHandDealer dealer(m_memory);
+    const auto passes = [this](const PlayingCard &first, const PlayingCard &second) {
+        return PassesFilters(first, second);
+    };
+    const std::optional<OrderedHand> hand =
+        dealer.Deal(passes, HandKind::Of(m_firstCard, m_secondCard), m_clock->NowMs());
+    if (!hand) {
+        if (m_view)
+            m_view->NoHandCanPass();
+        return;
+    }
+    m_firstCard = hand->first;
+    m_secondCard = hand->second;
+    m_shownAtMs.reset();
     if (m_view)
         m_view->HandDealt();
 }
@@ -209,6 +238,7 @@ void Trainer::SubmitAnswer(int answer)
     m_successRateText = SuccessText(m_right, m_wrong);
     Changed(Output::SuccessRate);
     SetVerdict(std::to_string(group), m_verdictColor);
+    RecordAnswer(group, answer);
 
     // Let the window paint the verdict before the cards change. Four rounds,
     // not one: a round that paints can post more work (a relayout, a second
@@ -221,6 +251,18 @@ void Trainer::SubmitAnswer(int answer)
     }
 
     DealHand();
+}
+
+void Trainer::RecordAnswer(int group, int answer)
+{
+    const std::int64_t now = m_clock->NowMs();
+    int answerMs = 0;
+    if (m_shownAtMs)
+        answerMs = int(std::clamp<std::int64_t>(now - *m_shownAtMs, 0, INT_MAX));
+    const KindAnswer row{now, HandKind::Of(m_firstCard, m_secondCard).Id(), answer == group, answerMs};
+    m_memory.Record(row);
+    if (m_view)
+        m_view->AnswerScored(ScoredAnswer{row, m_firstCard, m_secondCard, group, answer});
 }
 
 void Trainer::KeypadAnswer(int digit)

@@ -1,12 +1,25 @@
 #pragma once
 
+#include "trainer/Clock.h"
+#include "trainer/MemoryModel.h"
 #include "trainer/PlayingCard.h"
 #include "trainer/Types.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tarvik {
+
+// One scored answer, as the trainer saw it.
+struct ScoredAnswer {
+    KindAnswer row; // what the memory of hand kinds keeps
+    PlayingCard first;
+    PlayingCard second;
+    int group = 0;  // the hand's true group
+    int answer = 0; // the group answered
+};
 
 // What the trainer tells the window that shows it. Every call comes the moment
 // the output has changed, so that the window's controls are up to date before
@@ -32,7 +45,14 @@ public:
     virtual void NoHandCanPass() = 0;
     // Handle every pending window message, painting and queued input alike.
     virtual void ProcessMessages() = 0;
+    // An answer was scored, before the verdict is painted: the row for the
+    // history to keep.
+    virtual void AnswerScored(const ScoredAnswer &) {}
 };
+
+// How DealHand() picks: every passing hand equally likely, or the kinds the
+// player is weakest on first ("Drill weak hands").
+enum class DealingMode { Uniform, WeakHands };
 
 // One row of the error table: the hand, its group and the answer given.
 using ErrorRow = std::array<std::string, 3>;
@@ -74,6 +94,8 @@ public:
     // Choosing one of the two rank filters clears the other.
     void SetForcedRank(ForcedRank rank);
     void SetCardPack(CardPack pack);
+    void SetDealingMode(DealingMode mode) { m_dealingMode = mode; }
+    DealingMode Dealing() const { return m_dealingMode; }
 
     // The drill.
     void SubmitAnswer(int answer);
@@ -83,6 +105,17 @@ public:
     void RevealGroup();
     void ResetScore();
     void RecordError();
+
+    // What the player remembers of each kind. Rebuild it from history at
+    // start; every scored answer updates it, whatever the dealing mode.
+    MemoryModel &Memory() { return m_memory; }
+    const MemoryModel &Memory() const { return m_memory; }
+    // Where answers and weak-hand deals read the time. The clock must outlive
+    // the trainer; the system clock is the default.
+    void SetClock(const Clock &clock) { m_clock = &clock; }
+    // The window calls this once the dealt hand is painted: the answer time
+    // runs from here. Without it an answer's time is unknown (0).
+    void HandShown() { m_shownAtMs = m_clock->NowMs(); }
 
     const PlayingCard &FirstCard() const { return m_firstCard; }
     const PlayingCard &SecondCard() const { return m_secondCard; }
@@ -116,6 +149,8 @@ private:
 
     void Changed(Output output);
     void SetVerdict(std::string text, ColorValue color);
+    void DealWeakHand();
+    void RecordAnswer(int group, int answer);
     void UpdateFeasibility();
     bool FitsForcedRank(const PlayingCard &first, const PlayingCard &second) const;
     bool FitsCardPack(const PlayingCard &first, const PlayingCard &second) const;
@@ -131,6 +166,7 @@ private:
     ForcedRank m_forcedRank = ForcedRank::None;
     CardPack m_cardPack = CardPack::None;
     bool m_anyHandCanPass = true;
+    DealingMode m_dealingMode = DealingMode::Uniform;
 
     int m_right = 0;
     int m_wrong = 0;
@@ -144,6 +180,10 @@ private:
     bool m_hintVisible = true;
     bool m_zeroAnswerAllowed = true;
     std::array<ErrorRow, ErrorRowCount> m_errors{};
+
+    MemoryModel m_memory;
+    const Clock *m_clock = &SystemClock::Instance();
+    std::optional<std::int64_t> m_shownAtMs;
 };
 
 } // namespace tarvik

@@ -19,6 +19,7 @@ public:
         if (onProcessMessages)
             onProcessMessages();
     }
+    void AnswerScored(const ScoredAnswer &answer) override { scored.push_back(answer.row); }
 
     bool Changed(Output output) const
     {
@@ -32,6 +33,7 @@ public:
     int dealt = 0;
     int noHand = 0;
     int processed = 0;
+    std::vector<KindAnswer> scored;
     std::function<void()> onProcessMessages;
 };
 
