@@ -10,6 +10,7 @@
 #include "forms/StartUp.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -28,7 +29,9 @@ int main(int argc, char *argv[])
         const qint64 formsNs = sinceMain.nsecsElapsed();
         forms.mainWindow->SetVersionCheckAddress(site.Url());
         new tarvik::bench::ExitOnFirstExpose(forms.mainWindow.get());
-        const int result = tarvik::RunApplication(forms);
+        // A history of the probe's own: the run leaves the user's alone.
+        const QTemporaryDir data;
+        const int result = tarvik::RunApplication(forms, data.filePath(QStringLiteral("history.sqlite3")));
 
         std::printf("shown-after-ms %.2f peak-rss-kib %ld application-ms %.2f forms-created-ms %.2f\n",
                     double(sinceMain.nsecsElapsed()) / 1e6, tarvik::bench::PeakResidentKiB(), double(applicationNs) / 1e6,

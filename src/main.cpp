@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     try {
         tarvik::ApplicationWindows forms = tarvik::CreateWindows();
-        return tarvik::RunApplication(forms);
+        return tarvik::RunApplication(forms, tarvik::HistoryFile(QCoreApplication::arguments()));
     } catch (const std::exception &error) {
         // Only a damaged build gets here: a picture that is missing or broken.
         QMessageBox::critical(nullptr, QString::fromLatin1(tarvik::ApplicationTitle),

@@ -4,6 +4,8 @@
 #include "forms/AboutWindow.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/OddsTableWindow.h"
+#include "forms/StatisticsWindow.h"
+#include "history/History.h"
 #include "forms/VersionCheck.h"
 #include "platform/Colors.h"
 #include "platform/HttpHeadClient.h"
@@ -15,10 +17,12 @@
 #include "platform/PictureView.h"
 #include "platform/ScreenPlacement.h"
 #include "platform/WebAddress.h"
+#include "trainer/HandKind.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -357,6 +361,15 @@ void MainWindow::createMenu()
 
     QMenu *train = menuBar()->addMenu(QStringLiteral("&Train"));
     train->setObjectName(QStringLiteral("Train1"));
+    m_ui.statisticsAction = train->addAction(QStringLiteral("&Statistics…"));
+    m_ui.statisticsAction->setObjectName(QStringLiteral("Statistics1"));
+    m_ui.statisticsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    // Until the history is open there is nothing to show.
+    m_ui.statisticsAction->setEnabled(false);
+    train->addSeparator();
+    m_ui.drillWeakHandsAction = train->addAction(QStringLiteral("Drill &weak hands"));
+    m_ui.drillWeakHandsAction->setObjectName(QStringLiteral("DrillWeakHands1"));
+    m_ui.drillWeakHandsAction->setCheckable(true);
     m_ui.numberRowAnswersAction = train->addAction(QStringLiteral("Answer with the &number row"));
     m_ui.numberRowAnswersAction->setObjectName(QStringLiteral("NumberRowAnswers1"));
     m_ui.numberRowAnswersAction->setCheckable(true);
@@ -393,6 +406,8 @@ void MainWindow::connectHandlers()
     connect(m_ui.oddsTableAction, &QAction::triggered, this, &MainWindow::showOddsTable);
     connect(m_ui.aboutAction, &QAction::triggered, this, &MainWindow::showAbout);
     connect(m_ui.numberRowAnswersAction, &QAction::toggled, this, &MainWindow::setNumberRowAnswers);
+    connect(m_ui.drillWeakHandsAction, &QAction::toggled, this, &MainWindow::setDrillWeakHands);
+    connect(m_ui.statisticsAction, &QAction::triggered, this, &MainWindow::showStatistics);
     m_ui.errorTable->OnGetCellColor = [this](QObject *sender, int row, int col, GridDrawState state,
                                              CellAlignment &alignment, bool &multiLine, QBrush &brush,
                                              CellFont &font) {
@@ -428,6 +443,7 @@ void MainWindow::resetToDesign()
     m_ui.cardPacksList->setCurrentIndex(0);
     m_ui.errorTable->SetColor(kErrorTableColor);
     m_ui.numberRowAnswersAction->setChecked(m_preferences.NumberRowAnswers());
+    m_ui.drillWeakHandsAction->setChecked(m_preferences.DrillWeakHands());
 }
 
 void MainWindow::prepareFirstShowing()
@@ -544,6 +560,8 @@ void MainWindow::HandDealt()
         return;
     placeCard(m_ui.firstCard, m_trainer.FirstCard(), kFirstCardPlace);
     placeCard(m_ui.secondCard, m_trainer.SecondCard(), kSecondCardPlace);
+    // Both cards have painted: the answer time runs from here.
+    m_trainer.HandShown();
 }
 
 void MainWindow::NoHandCanPass()
@@ -598,6 +616,90 @@ void MainWindow::setNumberRowAnswers(bool on)
     m_numberRowAnswers = on;
     m_preferences.SetNumberRowAnswers(on);
     m_ui.numberRowAnswersAction->setChecked(on);
+}
+
+void MainWindow::setDrillWeakHands(bool on)
+{
+    m_trainer.SetDealingMode(on ? DealingMode::WeakHands : DealingMode::Uniform);
+    m_preferences.SetDrillWeakHands(on);
+    m_ui.drillWeakHandsAction->setChecked(on);
+    // The only sign of the choice that moves nothing of the window's design.
+    const QString title = QString::fromLatin1(ApplicationTitle);
+    setWindowTitle(on ? QStringLiteral("%1 (drilling weak hands)").arg(title) : title);
+}
+
+void MainWindow::SetHistory(History *history)
+{
+    m_history = history;
+    m_ui.statisticsAction->setEnabled(history != nullptr);
+    if (!history)
+        return;
+    std::vector<KindAnswer> rows;
+    history->ForEachAnswer([&rows](const AnswerTrace &trace) {
+        if (const std::optional<HandKind> kind = HandKind::Parse(trace.kind))
+            rows.push_back(KindAnswer{trace.atMs, kind->Id(), trace.right, int(trace.answerMs)});
+    });
+    m_trainer.Memory().Rebuild(rows);
+}
+
+StatisticsWindow *MainWindow::Statistics() const
+{
+    return m_statisticsWindow;
+}
+
+void MainWindow::showStatistics()
+{
+    if (!m_history)
+        return;
+    if (!m_statisticsWindow) {
+        m_statisticsWindow = new StatisticsWindow(*m_history, &m_trainer.Memory(), this);
+        m_statisticsWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        connect(m_statisticsWindow, &StatisticsWindow::historyCleared, this,
+                [this] { m_trainer.Memory().Clear(); });
+    }
+    m_statisticsWindow->show();
+    m_statisticsWindow->raise();
+    m_statisticsWindow->activateWindow();
+}
+
+std::string MainWindow::filtersInForce() const
+{
+    std::string text;
+    auto add = [&text](const std::string &term) { text += (text.empty() ? "" : ",") + term; };
+    if (m_trainer.DiscardsGroupZero())
+        add("discard-zero");
+    if (m_trainer.PairsOnly())
+        add("pairs-only");
+    if (m_trainer.SuitedOnly())
+        add("suited-only");
+    if (m_trainer.ForcedRankFilter() != ForcedRank::None)
+        add("rank=" + kForceCardItems[int(m_trainer.ForcedRankFilter())].toStdString());
+    if (m_trainer.CardPackFilter() != CardPack::None)
+        add("pack=" + kCardPacksItems[int(m_trainer.CardPackFilter())].toStdString());
+    add(m_trainer.Dealing() == DealingMode::WeakHands ? "weak-hands" : "uniform");
+    return text;
+}
+
+void MainWindow::AnswerScored(const ScoredAnswer &answer)
+{
+    if (!m_history)
+        return;
+    AnswerRecord record;
+    record.atMs = answer.row.atMs;
+    record.firstValue = answer.first.value;
+    record.firstSuit = int(answer.first.suit);
+    record.secondValue = answer.second.value;
+    record.secondSuit = int(answer.second.suit);
+    record.kind = HandKind(answer.row.kind).Text();
+    record.trueGroup = answer.group;
+    record.answer = answer.answer;
+    record.right = answer.row.right;
+    record.answerMs = answer.row.answerMs;
+    record.filters = filtersInForce();
+    // A fault leaves the drill going; the statistics window tells of it.
+    m_history->Record(record);
+    if (m_statisticsWindow)
+        m_statisticsWindow->RefreshSoon();
 }
 
 void MainWindow::checkGroup()

@@ -32,11 +32,13 @@ namespace tarvik {
 
 class AboutWindow;
 class CardWidget;
+class History;
 class HttpHeadClient;
 class OddsTableWindow;
 class PictureButton;
 class PictureCheckBox;
 class PictureView;
+class StatisticsWindow;
 
 class MainWindow : public QMainWindow, private TrainerView {
     Q_OBJECT
@@ -82,6 +84,8 @@ public:
         PictureView *homePageLink = nullptr;     // Image2
         QAction *exitAction = nullptr;           // Exit1
         // The Train menu, between File and Help: additions of Tarvik's own.
+        QAction *statisticsAction = nullptr;       // Statistics1
+        QAction *drillWeakHandsAction = nullptr;   // DrillWeakHands1
         QAction *numberRowAnswersAction = nullptr; // NumberRowAnswers1
         QAction *homePageAction = nullptr;       // Web1
         QAction *oddsTableAction = nullptr;      // OddsTable1
@@ -107,6 +111,12 @@ public:
     // Where the newer-version check asks; the home page unless changed.
     void SetVersionCheckAddress(const QString &homePageUrl) { m_versionCheckAddress = homePageUrl; }
 
+    // Where scored answers are kept from now on; the memory of the hand
+    // kinds is rebuilt from it. Must outlive the window.
+    void SetHistory(History *history);
+    // The statistics window, once it has been opened.
+    StatisticsWindow *Statistics() const;
+
     // The client area (the menu bar and the frame excluded).
     QSize ClientSize() const;
 
@@ -120,6 +130,8 @@ public:
     void onAnswerClicked();
     void onAnswerKey(int keypadDigit);
     void setNumberRowAnswers(bool on);
+    void setDrillWeakHands(bool on);
+    void showStatistics();
     void checkGroup();
     void resetScore();
     void onDiscardZeroClicked();
@@ -149,6 +161,7 @@ private:
     void HandDealt() override;
     void NoHandCanPass() override;
     void ProcessMessages() override;
+    void AnswerScored(const ScoredAnswer &answer) override;
 
     void createControls();
     void resetToDesign();
@@ -157,11 +170,14 @@ private:
     void setClientSize(QSize size);
     void placeCard(CardWidget *card, const PlayingCard &face, QPoint at);
     void focusZeroButtonIfEnabled();
+    std::string filtersInForce() const;
 
     Trainer m_trainer;
     Controls m_ui;
     Preferences m_preferences;
     bool m_numberRowAnswers = false;
+    History *m_history = nullptr;
+    QPointer<StatisticsWindow> m_statisticsWindow;
     QWidget *m_client = nullptr;
     QPointer<AboutWindow> m_aboutWindow;
     QPointer<OddsTableWindow> m_oddsTableWindow;

@@ -5,9 +5,13 @@
 #include "forms/BackDesignPicker.h"
 #include "forms/MainWindow.h"
 #include "forms/OddsTableWindow.h"
+#include "history/History.h"
 #include "platform/PictureResources.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QDir>
 #include <QIcon>
 
@@ -58,9 +62,36 @@ ApplicationWindows CreateWindows()
     return windows;
 }
 
-int RunApplication(ApplicationWindows &windows)
+QString HistoryFile(const QStringList &arguments)
+{
+    const QString option = QStringLiteral("--history");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == option && i + 1 < arguments.size())
+            return arguments[i + 1];
+        if (arguments[i].startsWith(option + QLatin1Char('=')))
+            return arguments[i].mid(option.size() + 1);
+    }
+    const QString fromEnvironment = qEnvironmentVariable("TARVIK_HISTORY");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/tarvik/history.sqlite3");
+}
+
+void OpenHistory(ApplicationWindows &windows, const QString &file)
+{
+    const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
+    windows.history = std::make_unique<History>();
+    windows.history->Open(file.toStdString(), now);
+    windows.history->StartRun(now);
+    windows.mainWindow->SetHistory(windows.history.get());
+}
+
+int RunApplication(ApplicationWindows &windows, const QString &historyFile)
 {
     windows.mainWindow->show();
+    // After the first showing: the history costs the start-up nothing.
+    QTimer::singleShot(0, windows.mainWindow.get(), [&windows, historyFile] { OpenHistory(windows, historyFile); });
     return QApplication::exec();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 #include <memory>
 
 namespace tarvik {
 
 class AboutWindow;
+class History;
 class MainWindow;
 class BackDesignPicker;
 class OddsTableWindow;
@@ -17,6 +21,8 @@ struct ApplicationWindows {
     ApplicationWindows(ApplicationWindows &&) noexcept;
     ApplicationWindows &operator=(ApplicationWindows &&) noexcept;
 
+    // Declared first, so that it goes last: the windows use it to the end.
+    std::unique_ptr<History> history;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<BackDesignPicker> backDesignPicker;
     std::unique_ptr<AboutWindow> aboutWindow;
@@ -29,8 +35,19 @@ struct ApplicationWindows {
 // to its picture) and the Odds Table window. Needs a QApplication.
 ApplicationWindows CreateWindows();
 
+// Where the answer history is kept: the file named by "--history FILE" on
+// the command line, else by the TARVIK_HISTORY environment variable, else
+// history.sqlite3 in the user's data folder (~/.local/share/tarvik).
+QString HistoryFile(const QStringList &arguments);
+
+// Opens the answer history and hands it to the main window. A history that
+// cannot be used never stops the drill: its answers then live in memory and
+// the statistics window says why.
+void OpenHistory(ApplicationWindows &windows, const QString &file);
+
 // Shows the main window, which deals the first hand and checks for a newer
-// version before it is seen, then runs the event loop until it is closed.
-int RunApplication(ApplicationWindows &windows);
+// version before it is seen; opens the history once the window is up; then
+// runs the event loop until the main window is closed.
+int RunApplication(ApplicationWindows &windows, const QString &historyFile);
 
 } // namespace tarvik

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+namespace tarvik {
+
+// What the grid shows of one hand kind.
+struct HandCell {
+    QString kind;            // "AKs", "T9o", "QQ"
+    int group = 0;
+    std::optional<double> accuracy; // 0..1; none when never answered
+    QString toolTip;
+};
+
+// A colour for an accuracy from 0 to 1 on a scale that reads the same to
+// people with any common colour-vision deficiency: dark blue for none right,
+// through grey, to yellow for all right (the cividis scale's ends and middle).
+QColor AccuracyColor(double accuracy);
+// Cells never answered.
+inline constexpr QRgb NeverAnsweredColor = 0xFFD9D9D9;
+
+// The 13 x 13 hand kinds in the layout of the group table: pairs on the
+// diagonal, suited hands above it, offsuit below, the Ace first. Each cell is
+// coloured by the player's accuracy on its kind and shows the kind and its
+// group; its tooltip gives the details.
+class HandAccuracyGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int CellSize = 40;
+
+    explicit HandAccuracyGrid(QWidget *parent = nullptr);
+
+    // Cells by row and column of the grid.
+    void SetCells(const std::array<HandCell, 169> &cells);
+    const HandCell &Cell(int row, int column) const { return m_cells[std::size_t(13 * row + column)]; }
+    // The cell under a point of the widget, or -1.
+    int CellAt(QPoint point) const;
+    QRect CellRect(int row, int column) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    std::array<HandCell, 169> m_cells{};
+};
+
+} // namespace tarvik

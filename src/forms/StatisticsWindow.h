@@ -1,0 +1,101 @@
+#pragma once
+
+#include "history/Statistics.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QTabWidget;
+
+QT_FORWARD_DECLARE_CLASS(QChart)
+QT_FORWARD_DECLARE_CLASS(QChartView)
+
+namespace tarvik {
+
+class HandAccuracyGrid;
+class History;
+class MemoryModel;
+
+// Which answers the statistics cover.
+enum class StatisticsScope { ThisRun, LastSevenDays, AllTime };
+
+// "Statistics": where the player stands, from the answer history. Not modal;
+// the drill goes on beside it and it follows the answers as they come.
+//   Hands       the 13 x 13 kinds coloured by accuracy, details in tooltips
+//   Confusions  true group by answered group; a cell lists its hand kinds
+//   Per group   success rate and median answer time of each group
+//   Over time   answers per day and the day's success rate, last 30 days
+class StatisticsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int DaysShown = 30;
+
+    // The history and the memory must outlive the window; memory may be null.
+    StatisticsWindow(History &history, const MemoryModel *memory, QWidget *parent = nullptr);
+
+    // Where "now" comes from; the system clock unless a test sets another.
+    void SetClock(std::function<std::int64_t()> nowMs);
+
+    StatisticsScope CurrentScope() const { return m_scope; }
+    void SetScope(StatisticsScope scope);
+
+    // Reads everything again from the history.
+    void Refresh();
+    // Refreshes soon, once, however many answers come in meanwhile.
+    void RefreshSoon();
+
+    // Writes the answers in scope as CSV; false, with the reason shown, when
+    // the file cannot be written.
+    bool ExportTo(const QString &fileName);
+    // Asks, then empties the history; true when it was emptied.
+    bool ClearAfterAsking();
+
+    struct Controls {
+        QComboBox *scopeChooser = nullptr;
+        QPushButton *exportButton = nullptr;
+        QPushButton *clearButton = nullptr;
+        QLabel *status = nullptr;
+        QTabWidget *tabs = nullptr;
+        HandAccuracyGrid *hands = nullptr;
+        QTableWidget *confusions = nullptr;
+        QListWidget *confusionKinds = nullptr;
+        QTableWidget *groups = nullptr;
+        QChartView *daily = nullptr;
+    };
+    const Controls &Ui() const { return m_ui; }
+
+signals:
+    // The history was emptied: whatever was derived from it is stale.
+    void historyCleared();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    void showKindsOf(int trueGroup, int answered);
+    void exportAfterAsking();
+    tarvik::Scope HistoryScope() const;
+    void fillHands();
+    void fillConfusions();
+    void fillGroups();
+    void fillDaily();
+
+    History &m_history;
+    const MemoryModel *m_memory;
+    std::function<std::int64_t()> m_nowMs;
+    StatisticsScope m_scope = StatisticsScope::ThisRun;
+    Controls m_ui;
+    bool m_refreshPending = false;
+};
+
+} // namespace tarvik
