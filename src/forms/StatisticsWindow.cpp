@@ -222,14 +222,16 @@ void StatisticsWindow::RefreshSoon()
 
 void StatisticsWindow::Refresh()
 {
-    fillHands();
-    fillConfusions();
-    fillGroups();
+    // One pass over the answers for the kinds, the groups and the matrix.
+    const StatisticsOverview overview = m_history.Overview(HistoryScope());
+    fillHands(overview.kinds);
+    fillConfusions(overview.confusion);
+    fillGroups(overview.groups);
     fillDaily();
     m_ui.status->setText(QString::fromStdString(m_history.StatusSentence()));
 }
 
-void StatisticsWindow::fillHands()
+void StatisticsWindow::fillHands(const std::vector<KindStatistics> &kinds)
 {
     std::array<HandCell, 169> cells;
     for (int id = 0; id < HandKind::Count; ++id) {
@@ -240,7 +242,7 @@ void StatisticsWindow::fillHands()
         cell.toolTip = QStringLiteral("%1, group %2\nNever answered").arg(cell.kind).arg(cell.group);
     }
     const std::int64_t now = m_nowMs();
-    for (const KindStatistics &stats : m_history.ByKind(HistoryScope())) {
+    for (const KindStatistics &stats : kinds) {
         const std::optional<HandKind> kind = HandKind::Parse(stats.kind);
         if (!kind || stats.answers <= 0)
             continue;
@@ -270,9 +272,8 @@ void StatisticsWindow::fillHands()
     m_ui.hands->SetCells(cells);
 }
 
-void StatisticsWindow::fillConfusions()
+void StatisticsWindow::fillConfusions(const ConfusionMatrix &counts)
 {
-    const ConfusionMatrix counts = m_history.Confusion(HistoryScope());
     for (int row = 0; row < GroupCount; ++row) {
         std::int64_t rowTotal = 0;
         for (std::int64_t count : counts[std::size_t(row)])
@@ -307,9 +308,8 @@ void StatisticsWindow::showKindsOf(int trueGroup, int answered)
         m_ui.confusionKinds->addItem(QStringLiteral("No answers of group %1 as %2.").arg(trueGroup).arg(answered));
 }
 
-void StatisticsWindow::fillGroups()
+void StatisticsWindow::fillGroups(const std::array<GroupStatistics, GroupCount> &groups)
 {
-    const auto groups = m_history.ByGroup(HistoryScope());
     for (int group = 0; group < GroupCount; ++group) {
         const GroupStatistics &stats = groups[std::size_t(group)];
         const bool any = stats.answers > 0;

@@ -85,9 +85,9 @@ private:
     void showKindsOf(int trueGroup, int answered);
     void exportAfterAsking();
     tarvik::Scope HistoryScope() const;
-    void fillHands();
-    void fillConfusions();
-    void fillGroups();
+    void fillHands(const std::vector<KindStatistics> &kinds);
+    void fillConfusions(const ConfusionMatrix &counts);
+    void fillGroups(const std::array<GroupStatistics, GroupCount> &groups);
     void fillDaily();
 
     History &m_history;
