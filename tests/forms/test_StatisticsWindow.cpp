@@ -1,9 +1,11 @@
 #include "FormTestSupport.h"
+#include "support/ManualClock.h"
 #include "forms/HandAccuracyGrid.h"
 #include "forms/MainWindow.h"
 #include "forms/StartUp.h"
 #include "forms/StatisticsWindow.h"
 #include "history/History.h"
+#include "trainer/GroupTable.h"
 #include "trainer/HandKind.h"
 
 #include <QAbstractButton>
@@ -333,6 +335,52 @@ TEST_F(MainWindowHistoryTest, DrillWeakHandsIsOffAtFirstShownWhenOnAndRemembered
     EXPECT_EQ(next.Core().Dealing(), DealingMode::WeakHands);
     drill->trigger();
     EXPECT_EQ(form->windowTitle(), "Tarvik");
+}
+
+TEST_F(MainWindowHistoryTest, StatisticsTellWhenEachKindIsDue)
+{
+    History history;
+    ASSERT_EQ(history.Open(File(), kNow), HistoryState::Ok);
+    history.StartRun(kNow);
+    ASSERT_TRUE(history.Record(Answer(kNow - 2 * kDay, "T9s", 4, 4)));
+    form->SetHistory(&history);
+    form->showStatistics();
+    StatisticsWindow *window = form->Statistics();
+    ASSERT_NE(window, nullptr);
+    window->SetScope(StatisticsScope::AllTime);
+    const QString tip = window->Ui().hands->Cell(4, 5).toolTip; // T9s
+    EXPECT_TRUE(tip.contains("Recall now")) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("due")) << tip.toStdString();
+    EXPECT_FALSE(window->Ui().hands->Cell(0, 0).toolTip.contains("Recall")) << "AA was never seen";
+}
+
+// The player knows every pair but aces, kings and queens, which they always
+// answer as group 2. Over the same number of answers, weak-hand dealing brings
+// those three back far more often than uniform dealing does.
+TEST_F(MainWindowHistoryTest, WeakHandsBringTheMissedKindsBackMoreOften)
+{
+    auto missedDeals = [this](bool weak) {
+        test::ManualClock clock(kNow);
+        form->Core().SetClock(clock);
+        form->Ui().drillWeakHandsAction->setChecked(weak);
+        int missed = 0;
+        for (int i = 0; i < 260; ++i) {
+            const PlayingCard card = form->Core().FirstCard();
+            const bool weakKind = card.value == 1 || card.value == 13 || card.value == 12;
+            missed += weakKind ? 1 : 0;
+            clock.Advance(4000);
+            const int group = HandGroup(form->Core().FirstCard(), form->Core().SecondCard());
+            form->Ui().answerButtons[std::size_t(weakKind ? 2 : group)]->click();
+        }
+        form->Core().SetClock(SystemClock::Instance());
+        return missed;
+    };
+    const int uniform = missedDeals(false);
+    form->Core().Memory().Clear();
+    const int weak = missedDeals(true);
+    std::printf("missed kinds dealt in 260 answers: uniform %d, weak hands %d (uniform expects 60)\n", uniform,
+                weak);
+    EXPECT_GT(weak, 2 * uniform) << "uniform " << uniform << ", weak hands " << weak;
 }
 
 struct HistoryFileCase {

@@ -1,6 +1,6 @@
 // A simulated player who learns and forgets, drilled by uniform dealing and by
 // weak-hand dealing: weak-hand dealing must bring them to 90 % sooner.
-#include "ManualClock.h"
+#include "support/ManualClock.h"
 #include "support/ScriptedRandom.h"
 #include "trainer/Trainer.h"
 

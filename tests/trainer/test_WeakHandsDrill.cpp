@@ -1,4 +1,4 @@
-#include "ManualClock.h"
+#include "support/ManualClock.h"
 #include "RecordingView.h"
 #include "support/ScriptedRandom.h"
 #include "trainer/GroupTable.h"
