@@ -1,6 +1,7 @@
 #include "cards/CardWidget.h"
 
 #include "platform/PictureResources.h"
+#include "platform/ScaledPicture.h"
 #include "trainer/Random.h"
 
 #include <QMouseEvent>
@@ -108,11 +109,12 @@ void CardWidget::paintEvent(QPaintEvent *)
     if (!isVisible())
         return;
     try {
-        const QImage picture = LoadBitmapResource(PictureName());
+        // The picture of the screen's scale only: the 2x one on a dense screen.
+        const QImage picture = LoadBitmapResource(PictureName(), PictureScaleFor(devicePixelRatioF()));
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         // At its own size in device-independent pixels, whatever the screen's ratio.
-        painter.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+        painter.drawImage(QRectF(QPointF(0, 0), picture.deviceIndependentSize()), picture);
     } catch (const std::exception &error) {
         // Nothing may leave a paint event; the card simply stays blank.
         qWarning("CardWidget: %s", error.what());

@@ -5,13 +5,12 @@
 #include "forms/ApplicationTitle.h"
 #include "forms/OddsTableWindow.h"
 #include "forms/VersionCheck.h"
+#include "forms/WindowPictures.h"
 #include "platform/Colors.h"
 #include "platform/HttpHeadClient.h"
-#include "platform/JpegImage.h"
 #include "platform/KeyCodes.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureCheckBox.h"
-#include "platform/PictureResources.h"
 #include "platform/PictureView.h"
 #include "platform/ScreenPlacement.h"
 #include "platform/WebAddress.h"
@@ -32,16 +31,6 @@
 namespace tarvik {
 
 namespace {
-
-// Pictures of the window, compiled in.
-constexpr char kBackgroundPicture[] = ":/window/Background.jpg";
-constexpr char kWindowPictures[] = ":/window";
-
-QImage WindowPicture(const char *name)
-{
-    return LoadPictureResource(QString::fromLatin1(kWindowPictures), QString::fromLatin1(name),
-                               QStringLiteral(".png"));
-}
 
 constexpr ColorValue kShrinkStripColor = 0x7FFF85;
 constexpr ColorValue kErrorTableColor = 0x99FF99;
@@ -224,7 +213,7 @@ void MainWindow::createControls()
     m_ui.background = new PictureView(m_client);
     m_ui.background->setObjectName(QStringLiteral("Image1"));
     m_ui.background->SetAutoSize(true);
-    m_ui.background->SetPicture(LoadJpegResource(QString::fromLatin1(kBackgroundPicture)));
+    m_ui.background->SetPictureSource(&MainBackgroundPicture);
     m_ui.background->move(0, 0);
 
     for (const LabelDesign &design : kLabels) {
@@ -326,13 +315,13 @@ void MainWindow::createControls()
 
     m_ui.shrinkButton = new PictureButton(m_client);
     m_ui.shrinkButton->setObjectName(QStringLiteral("ShrinkBtn"));
-    m_ui.shrinkButton->SetGlyph(WindowPicture("ShrinkBtn"));
+    m_ui.shrinkButton->SetGlyphSource(&ShrinkButtonPicture);
     m_ui.shrinkButton->setGeometry(kShrinkButtonGeometry);
     m_ui.shrinkButton->setCursor(Qt::PointingHandCursor);
 
     m_ui.expandButton = new PictureButton(m_client);
     m_ui.expandButton->setObjectName(QStringLiteral("ExpandBtn"));
-    m_ui.expandButton->SetGlyph(WindowPicture("ExpandBtn"));
+    m_ui.expandButton->SetGlyphSource(&ExpandButtonPicture);
     m_ui.expandButton->setGeometry(kExpandButtonGeometry);
     m_ui.expandButton->hide();
 
