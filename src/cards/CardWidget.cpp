@@ -1,5 +1,6 @@
 #include "cards/CardWidget.h"
 
+#include "platform/Announcements.h"
 #include "platform/PictureResources.h"
 #include "platform/ScaledPicture.h"
 #include "trainer/Random.h"
@@ -23,6 +24,13 @@ constexpr std::array<const char *, BackDesignCount> kBackNames = {
     "LEAVES2", "ROBOT", "ROSES", "SHELL", "CASTLE", "HAND",
 };
 
+// The spoken names, indexed by card value and by suit.
+constexpr std::array<const char *, 14> kValueWords = {
+    "", "Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
+    "Eight", "Nine", "Ten", "Jack", "Queen", "King",
+};
+constexpr std::array<const char *, 4> kSuitWords = {"spades", "diamonds", "clubs", "hearts"};
+
 } // namespace
 
 QString FacePictureName(CardValue value, CardSuit suit)
@@ -45,6 +53,7 @@ CardWidget::CardWidget(QWidget *owner)
     resize(CardWidth, CardHeight);
     // The fields start at the Ace of Hearts, Standard1, face up, without a paint.
     Randomize();
+    UpdateAccessibleName();
 }
 
 CardWidget::~CardWidget() = default;
@@ -99,9 +108,19 @@ QString CardWidget::PictureName() const
 
 void CardWidget::Paint()
 {
+    UpdateAccessibleName();
     // Synchronous, so the picture is on screen before the write returns.
     // A hidden card, or one on a hidden window, draws nothing.
     repaint();
+}
+
+void CardWidget::UpdateAccessibleName()
+{
+    const QString name = m_showDeck ? QStringLiteral("Card back")
+                                    : QLatin1String(kValueWords.at(m_value)) + QLatin1String(" of ")
+                                          + QLatin1String(kSuitWords.at(m_suit));
+    // Every new name is announced; an unchanged card stays quiet.
+    Rename(this, name);
 }
 
 void CardWidget::paintEvent(QPaintEvent *)
