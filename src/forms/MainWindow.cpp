@@ -3,6 +3,7 @@
 #include "cards/CardWidget.h"
 #include "forms/AboutWindow.h"
 #include "forms/ApplicationTitle.h"
+#include "forms/MainWindowAccessibility.h"
 #include "forms/OddsTableWindow.h"
 #include "forms/VersionCheck.h"
 #include "forms/WindowPictures.h"
@@ -193,6 +194,7 @@ MainWindow::MainWindow(QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     createControls();
+    NameControls(m_ui);
     createMenu();
     connectHandlers();
 
@@ -507,6 +509,7 @@ void MainWindow::OutputChanged(Output output)
         break;
     }
     }
+    UpdateAccessibleOutput(m_ui, m_trainer, output);
 }
 
 void MainWindow::placeCard(CardWidget *card, const PlayingCard &face, QPoint at)
