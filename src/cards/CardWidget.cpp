@@ -1,6 +1,8 @@
 #include "cards/CardWidget.h"
 
+#include "platform/Announcements.h"
 #include "platform/PictureResources.h"
+#include "platform/ScaledPicture.h"
 #include "trainer/Random.h"
 
 #include <QMouseEvent>
@@ -21,6 +23,13 @@ constexpr std::array<const char *, BackDesignCount> kBackNames = {
     "STD1", "STD2", "FISHES1", "FISHES2", "BEACH", "LEAVES1",
     "LEAVES2", "ROBOT", "ROSES", "SHELL", "CASTLE", "HAND",
 };
+
+// The spoken names, indexed by card value and by suit.
+constexpr std::array<const char *, 14> kValueWords = {
+    "", "Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
+    "Eight", "Nine", "Ten", "Jack", "Queen", "King",
+};
+constexpr std::array<const char *, 4> kSuitWords = {"spades", "diamonds", "clubs", "hearts"};
 
 } // namespace
 
@@ -44,6 +53,7 @@ CardWidget::CardWidget(QWidget *owner)
     resize(CardWidth, CardHeight);
     // The fields start at the Ace of Hearts, Standard1, face up, without a paint.
     Randomize();
+    UpdateAccessibleName();
 }
 
 CardWidget::~CardWidget() = default;
@@ -98,9 +108,19 @@ QString CardWidget::PictureName() const
 
 void CardWidget::Paint()
 {
+    UpdateAccessibleName();
     // Synchronous, so the picture is on screen before the write returns.
     // A hidden card, or one on a hidden window, draws nothing.
     repaint();
+}
+
+void CardWidget::UpdateAccessibleName()
+{
+    const QString name = m_showDeck ? QStringLiteral("Card back")
+                                    : QLatin1String(kValueWords.at(m_value)) + QLatin1String(" of ")
+                                          + QLatin1String(kSuitWords.at(m_suit));
+    // Every new name is announced; an unchanged card stays quiet.
+    Rename(this, name);
 }
 
 void CardWidget::paintEvent(QPaintEvent *)
@@ -108,11 +128,12 @@ void CardWidget::paintEvent(QPaintEvent *)
     if (!isVisible())
         return;
     try {
-        const QImage picture = LoadBitmapResource(PictureName());
+        // The picture of the screen's scale only: the 2x one on a dense screen.
+        const QImage picture = LoadBitmapResource(PictureName(), PictureScaleFor(devicePixelRatioF()));
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         // At its own size in device-independent pixels, whatever the screen's ratio.
-        painter.drawImage(QRect(QPoint(0, 0), picture.size()), picture);
+        painter.drawImage(QRectF(QPointF(0, 0), picture.deviceIndependentSize()), picture);
     } catch (const std::exception &error) {
         // Nothing may leave a paint event; the card simply stays blank.
         qWarning("CardWidget: %s", error.what());

@@ -20,7 +20,9 @@ QString BackPictureName(BackDesign design);
 // One playing card, face or back, drawn from the named card pictures on its
 // parent's surface. No picture is kept: every paint looks its picture up by
 // name and lets it go. A write of Value, Suit, ShowDeck or DeckType paints at
-// once, so the new picture is on screen when the write returns.
+// once, so the new picture is on screen when the write returns. A screen
+// reader hears the card by name ("Jack of clubs", "Card back"), anew after
+// every change.
 class CardWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Value READ Value WRITE SetValue)
@@ -75,8 +77,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    // Draws the current picture now, if the card is visible.
+    // Draws the current picture now, if the card is visible, and names it.
     void Paint();
+    void UpdateAccessibleName();
     void RestoreSize();
 
     CardValue m_value = 1;

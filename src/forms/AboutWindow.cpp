@@ -1,6 +1,6 @@
 #include "forms/AboutWindow.h"
 
-#include "platform/JpegImage.h"
+#include "forms/WindowPictures.h"
 #include "platform/PictureView.h"
 #include "platform/WebAddress.h"
 
@@ -43,7 +43,7 @@ AboutWindow::AboutWindow(QWidget *parent)
     m_ui.picture->setObjectName(QStringLiteral("Image1"));
     m_ui.picture->move(0, 0);
     m_ui.picture->SetAutoSize(true);
-    m_ui.picture->SetPicture(LoadJpegResource(QStringLiteral(":/window/About.jpg")));
+    m_ui.picture->SetPictureSource(&AboutPicture);
 
     // Created after the picture, so they lie above it and take their own clicks.
     m_ui.homePageLink = NewLinkArea(this, QStringLiteral("Image3"), kHomePageLinkGeometry);

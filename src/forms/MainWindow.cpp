@@ -3,17 +3,17 @@
 #include "cards/CardWidget.h"
 #include "forms/AboutWindow.h"
 #include "forms/ApplicationTitle.h"
+#include "forms/MainWindowAccessibility.h"
 #include "forms/OddsTableWindow.h"
 #include "forms/StatisticsWindow.h"
 #include "history/History.h"
 #include "forms/VersionCheck.h"
+#include "forms/WindowPictures.h"
 #include "platform/Colors.h"
 #include "platform/HttpHeadClient.h"
-#include "platform/JpegImage.h"
 #include "platform/KeyCodes.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureCheckBox.h"
-#include "platform/PictureResources.h"
 #include "platform/PictureView.h"
 #include "platform/ScreenPlacement.h"
 #include "platform/WebAddress.h"
@@ -36,16 +36,6 @@
 namespace tarvik {
 
 namespace {
-
-// Pictures of the window, compiled in.
-constexpr char kBackgroundPicture[] = ":/window/Background.jpg";
-constexpr char kWindowPictures[] = ":/window";
-
-QImage WindowPicture(const char *name)
-{
-    return LoadPictureResource(QString::fromLatin1(kWindowPictures), QString::fromLatin1(name),
-                               QStringLiteral(".png"));
-}
 
 constexpr ColorValue kShrinkStripColor = 0x7FFF85;
 constexpr ColorValue kErrorTableColor = 0x99FF99;
@@ -208,6 +198,7 @@ MainWindow::MainWindow(QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     createControls();
+    NameControls(m_ui);
     createMenu();
     connectHandlers();
 
@@ -228,7 +219,7 @@ void MainWindow::createControls()
     m_ui.background = new PictureView(m_client);
     m_ui.background->setObjectName(QStringLiteral("Image1"));
     m_ui.background->SetAutoSize(true);
-    m_ui.background->SetPicture(LoadJpegResource(QString::fromLatin1(kBackgroundPicture)));
+    m_ui.background->SetPictureSource(&MainBackgroundPicture);
     m_ui.background->move(0, 0);
 
     for (const LabelDesign &design : kLabels) {
@@ -330,13 +321,13 @@ void MainWindow::createControls()
 
     m_ui.shrinkButton = new PictureButton(m_client);
     m_ui.shrinkButton->setObjectName(QStringLiteral("ShrinkBtn"));
-    m_ui.shrinkButton->SetGlyph(WindowPicture("ShrinkBtn"));
+    m_ui.shrinkButton->SetGlyphSource(&ShrinkButtonPicture);
     m_ui.shrinkButton->setGeometry(kShrinkButtonGeometry);
     m_ui.shrinkButton->setCursor(Qt::PointingHandCursor);
 
     m_ui.expandButton = new PictureButton(m_client);
     m_ui.expandButton->setObjectName(QStringLiteral("ExpandBtn"));
-    m_ui.expandButton->SetGlyph(WindowPicture("ExpandBtn"));
+    m_ui.expandButton->SetGlyphSource(&ExpandButtonPicture);
     m_ui.expandButton->setGeometry(kExpandButtonGeometry);
     m_ui.expandButton->hide();
 
@@ -542,6 +533,7 @@ void MainWindow::OutputChanged(Output output)
         break;
     }
     }
+    UpdateAccessibleOutput(m_ui, m_trainer, output);
 }
 
 void MainWindow::placeCard(CardWidget *card, const PlayingCard &face, QPoint at)

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tarvik {
 
 namespace {
@@ -27,13 +29,15 @@ QFont PictureFont(int pixelSize, bool bold)
 // by its pixels rather than by the font's advance and side bearings.
 QImage TextInk(const QString &text, const QFont &font, const QColor &color)
 {
-    QImage scratch(64, 64, QImage::Format_ARGB32_Premultiplied);
+    // Room for one character of the font, whatever the scale.
+    const int side = std::max(64, font.pixelSize() * 5);
+    QImage scratch(side, side, QImage::Format_ARGB32_Premultiplied);
     scratch.fill(Qt::transparent);
     {
         QPainter painter(&scratch);
         painter.setFont(font);
         painter.setPen(color);
-        painter.drawText(QPoint(16, 44), text);
+        painter.drawText(QPoint(side / 4, side * 11 / 16), text);
     }
     QRect ink;
     for (int y = 0; y < scratch.height(); ++y) {
@@ -46,11 +50,24 @@ QImage TextInk(const QString &text, const QFont &font, const QColor &color)
     return ink.isEmpty() ? QImage() : scratch.copy(ink);
 }
 
-// Inside of the cell, without its grid lines: 24 x 20 pixels.
-QRect CellInside(int row, int column)
+// Device pixels of a picture drawn for a device pixel ratio: the 1x pixel
+// edge x lies at round(x * ratio), so that lines and cells keep their places.
+class DevicePixels {
+public:
+    explicit DevicePixels(qreal ratio) : m_ratio(ratio) {}
+    int operator()(int x) const { return qRound(x * m_ratio); }
+
+private:
+    qreal m_ratio;
+};
+
+// Inside of the cell, without its grid lines: 24 x 20 pixels at 1x.
+QRect CellInside(int row, int column, const DevicePixels &at)
 {
-    return QRect(column * OddsTable::CellWidth + 1, row * OddsTable::CellHeight + 1,
-                 OddsTable::CellWidth - 1, OddsTable::CellHeight - 1);
+    const int left = column * OddsTable::CellWidth + 1;
+    const int top = row * OddsTable::CellHeight + 1;
+    return QRect(QPoint(at(left), at(top)),
+                 QPoint(at(left + OddsTable::CellWidth - 1) - 1, at(top + OddsTable::CellHeight - 1) - 1));
 }
 
 QString RankText(int rankIndex)
@@ -67,13 +84,14 @@ void DrawHeading(QPainter &painter, const QRect &inside, const QImage &ink)
                       inside.top() + (inside.height() - ink.height()) / 2, ink);
 }
 
-void DrawGroupCell(QPainter &painter, const QRect &inside, int group, const QImage &digit)
+void DrawGroupCell(QPainter &painter, const QRect &inside, int group, const QImage &digit,
+                   const DevicePixels &at)
 {
     painter.fillRect(inside, GroupFillColor(group));
     if (group == 0 || digit.isNull())
         return;
     // inside.right() is the last pixel before the grid line.
-    painter.drawImage(inside.right() - kDigitRightGap + 1 - digit.width(),
+    painter.drawImage(inside.right() - at(kDigitRightGap) + 1 - digit.width(),
                       inside.top() + (inside.height() - digit.height()) / 2, digit);
 }
 
@@ -100,30 +118,35 @@ QColor GroupFillColor(int group)
     }
 }
 
-QImage DrawOddsTablePicture()
+QImage DrawOddsTablePicture(qreal devicePixelRatio)
 {
-    QImage picture(OddsTable::Width, OddsTable::Height, QImage::Format_RGB32);
+    // Painted in device pixels, the ratio set afterwards.
+    const DevicePixels at(devicePixelRatio);
+    QImage picture(at(OddsTable::Width), at(OddsTable::Height), QImage::Format_RGB32);
     picture.fill(Qt::black); // what stays uncovered is the grid
 
-    const QFont headingFont = PictureFont(12, true);
-    const QFont digitFont = PictureFont(11, false);
+    const QFont headingFont = PictureFont(at(12), true);
+    const QFont digitFont = PictureFont(at(11), false);
     QImage digits[9];
     for (int group = 1; group <= 8; ++group)
         digits[group] = TextInk(QString::number(group), digitFont, Qt::white);
 
-    QPainter painter(&picture);
-    painter.fillRect(CellInside(0, 0), Qt::white);
-    for (int rank = 0; rank < 13; ++rank) {
-        const QImage letter = TextInk(RankText(rank), headingFont, Qt::black);
-        DrawHeading(painter, CellInside(0, rank + 1), letter);
-        DrawHeading(painter, CellInside(rank + 1, 0), letter);
-    }
-    for (int row = 0; row < 13; ++row) {
-        for (int column = 0; column < 13; ++column) {
-            const int group = GroupTable[std::size_t(row)][std::size_t(column)];
-            DrawGroupCell(painter, CellInside(row + 1, column + 1), group, digits[group]);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(CellInside(0, 0, at), Qt::white);
+        for (int rank = 0; rank < 13; ++rank) {
+            const QImage letter = TextInk(RankText(rank), headingFont, Qt::black);
+            DrawHeading(painter, CellInside(0, rank + 1, at), letter);
+            DrawHeading(painter, CellInside(rank + 1, 0, at), letter);
+        }
+        for (int row = 0; row < 13; ++row) {
+            for (int column = 0; column < 13; ++column) {
+                const int group = GroupTable[std::size_t(row)][std::size_t(column)];
+                DrawGroupCell(painter, CellInside(row + 1, column + 1, at), group, digits[group], at);
+            }
         }
     }
+    picture.setDevicePixelRatio(devicePixelRatio);
     return picture;
 }
 

@@ -21,6 +21,9 @@ inline constexpr int Height = Cells * CellHeight + 1; // 295
 // each class of groups.
 QColor GroupFillColor(int group);
 
-QImage DrawOddsTablePicture();
+// The picture for a device pixel ratio: Width x Height in device-independent
+// pixels, drawn with the screen's own pixels (lines, cells and lettering all
+// at the ratio's density), so that it is never an enlarged 1x picture.
+QImage DrawOddsTablePicture(qreal devicePixelRatio = 1);
 
 } // namespace tarvik

@@ -24,7 +24,8 @@ OddsTableWindow::OddsTableWindow(QWidget *parent)
     m_ui.picture->setObjectName(QStringLiteral("Image1"));
     m_ui.picture->move(0, 0);
     m_ui.picture->SetAutoSize(true);
-    m_ui.picture->SetPicture(DrawOddsTablePicture());
+    // Redrawn whenever the window lands on a screen of another density.
+    m_ui.picture->SetPictureSource(&DrawOddsTablePicture);
     m_ui.picture->installEventFilter(this);
 
     fitToPicture();

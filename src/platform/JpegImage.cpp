@@ -1,5 +1,7 @@
 #include "platform/JpegImage.h"
 
+#include "platform/ScaledPicture.h"
+
 #include <QFile>
 
 #include <csetjmp>
@@ -107,6 +109,16 @@ QImage LoadJpegResource(const QString &path)
     } catch (const EJpegError &e) {
         throw EJpegError(path.toStdString() + ": " + e.what());
     }
+}
+
+QImage LoadJpegResource(const QString &path, int scale)
+{
+    const QString scaled = ScaledPicturePath(path, scale);
+    if (scale == 1 || !QFile::exists(scaled))
+        return LoadJpegResource(path);
+    QImage picture = LoadJpegResource(scaled);
+    picture.setDevicePixelRatio(scale);
+    return picture;
 }
 
 } // namespace tarvik

@@ -24,4 +24,9 @@ QImage DecodeJpeg(const QByteArray &data);
 // Throws EJpegError naming the path when it is missing or cannot be decoded.
 QImage LoadJpegResource(const QString &path);
 
+// The same at a scale: at 2 the file's 2x picture (NAME@2x.jpg beside it)
+// with a device pixel ratio of 2, or the 1x one where there is none. Only the
+// one file is decoded.
+QImage LoadJpegResource(const QString &path, int scale);
+
 } // namespace tarvik

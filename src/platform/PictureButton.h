@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScaledPicture.h"
+
 #include <QImage>
 #include <QPushButton>
 
@@ -16,10 +18,21 @@ public:
     explicit PictureButton(QWidget *parent);
 
     const QImage &Glyph() const { return m_glyph; }
-    // The picture is shown at its own size, centred.
+    // The picture is shown at its own size (in device-independent pixels),
+    // centred.
     void SetGlyph(const QImage &glyph);
+    // The source's picture for the button's device pixel ratio, now and again
+    // whenever the ratio changes.
+    void SetGlyphSource(PictureSource source);
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
+    void ShowGlyph(const QImage &glyph);
+    void RefreshScaledGlyph();
+
+    ScaledPicture m_scaled;
     QImage m_glyph;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/PictureCheckBox.h"
 
+#include "platform/Announcements.h"
 #include "platform/Colors.h"
 #include "platform/Edges.h"
+#include "platform/PictureCheckBoxAccessible.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -22,6 +24,7 @@ PictureCheckBox::PictureCheckBox(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(!m_transparent);
     UpdateCursor();
+    PictureCheckBoxAccessible::Install();
 }
 
 void PictureCheckBox::SetCaption(const QString &caption)
@@ -36,7 +39,22 @@ void PictureCheckBox::SetChecked(bool checked)
     if (m_checked == checked)
         return;
     m_checked = checked;
+    AnnounceCheckedChange();
     repaint();
+}
+
+void PictureCheckBox::Click()
+{
+    Toggle();
+    emit clicked();
+}
+
+void PictureCheckBox::AnnounceCheckedChange()
+{
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    Announce(event);
 }
 
 void PictureCheckBox::SetTransparent(bool transparent)
@@ -102,6 +120,7 @@ void PictureCheckBox::paintEvent(QPaintEvent *)
 void PictureCheckBox::Toggle()
 {
     m_checked = !m_checked;
+    AnnounceCheckedChange();
     repaint();
 }
 

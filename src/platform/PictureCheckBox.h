@@ -13,6 +13,9 @@ namespace tarvik {
 // what the box shows then always matches what its owner was told. Return or
 // keypad Enter sends clicked() without turning the state over; there is no
 // other keyboard toggle. Setting Checked from the program sends nothing.
+//
+// To a screen reader it is a check box named by its caption, with its checked
+// state and a press action that clicks it (PictureCheckBoxAccessible).
 class PictureCheckBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -32,6 +35,9 @@ public:
 
     bool Checked() const { return m_checked; }
     void SetChecked(bool checked);
+
+    // What a completed left click does: turns the state over, then clicked().
+    void Click();
 
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool enabled) { setEnabled(enabled); }
@@ -64,6 +70,7 @@ protected:
 
 private:
     void Toggle();
+    void AnnounceCheckedChange();
     void UpdateCursor();
 
     QString m_caption;

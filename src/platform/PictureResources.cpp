@@ -1,5 +1,7 @@
 #include "platform/PictureResources.h"
 
+#include "platform/ScaledPicture.h"
+
 #include <QFile>
 
 namespace tarvik {
@@ -25,17 +27,28 @@ EResUnreadable::EResUnreadable(const QString &name)
 {
 }
 
-QImage LoadPictureResource(const QString &folder, const QString &name, const QString &suffix)
+QImage LoadPictureResource(const QString &folder, const QString &name, const QString &suffix,
+                           int scale)
 {
     // An empty name would otherwise find the folder itself.
-    const QString path = folder + QLatin1Char('/') + name + suffix;
-    if (name.isEmpty() || !QFile::exists(path))
+    QString path = folder + QLatin1Char('/') + name + suffix;
+    if (name.isEmpty())
+        throw EResNotFound(name);
+    if (scale != 1) {
+        const QString scaled = ScaledPicturePath(path, scale);
+        if (QFile::exists(scaled))
+            path = scaled;
+        else
+            scale = 1; // a set without that scale: its 1x picture, enlarged by the painter
+    }
+    if (!QFile::exists(path))
         throw EResNotFound(name);
     // Named by its suffix, the format needs no guessing from the content.
     const QByteArray format = suffix.mid(1).toUpper().toLatin1();
     QImage picture(path, format.isEmpty() ? nullptr : format.constData());
     if (picture.isNull())
         throw EResUnreadable(name);
+    picture.setDevicePixelRatio(scale);
     return picture;
 }
 
@@ -44,9 +57,9 @@ QString BitmapFolder()
     return CurrentBitmapFolder();
 }
 
-QImage LoadBitmapResource(const QString &name)
+QImage LoadBitmapResource(const QString &name, int scale)
 {
-    return LoadPictureResource(CurrentBitmapFolder(), name);
+    return LoadPictureResource(CurrentBitmapFolder(), name, QStringLiteral(".bmp"), scale);
 }
 
 ScopedBitmapFolder::ScopedBitmapFolder(const QString &folder)

@@ -2,6 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtDebug>
+
+#include <exception>
 
 namespace tarvik {
 
@@ -13,9 +16,41 @@ PictureView::PictureView(QWidget *parent)
 
 void PictureView::SetPicture(const QImage &picture)
 {
+    m_scaled.SetSource({});
     m_picture = picture;
     FitToPicture();
     update();
+}
+
+void PictureView::SetPictureSource(PictureSource source)
+{
+    m_picture = QImage();
+    m_scaled.SetSource(std::move(source));
+    RefreshScaledPicture();
+}
+
+void PictureView::RefreshScaledPicture()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (!m_scaled.IsStale(ratio))
+        return;
+    m_picture = QImage(); // the old scale goes before the new one comes
+    m_scaled.Refresh(ratio);
+    m_picture = m_scaled.Picture();
+    FitToPicture();
+    update();
+}
+
+bool PictureView::event(QEvent *event)
+{
+    if (MayChangeDevicePixelRatio(*event) || event->type() == QEvent::Show) {
+        try {
+            RefreshScaledPicture();
+        } catch (const std::exception &error) {
+            qWarning("PictureView: %s", error.what());
+        }
+    }
+    return QWidget::event(event);
 }
 
 void PictureView::SetAutoSize(bool autoSize)
@@ -37,6 +72,13 @@ QSize PictureView::sizeHint() const
 
 void PictureView::paintEvent(QPaintEvent *)
 {
+    // A ratio that changed without telling the widget (Qt 6.4 says nothing
+    // when the screen itself changes its ratio) shows here at the latest.
+    try {
+        RefreshScaledPicture();
+    } catch (const std::exception &error) {
+        qWarning("PictureView: %s", error.what());
+    }
     if (m_picture.isNull())
         return;
     QPainter painter(this);

@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 #include "platform/Edges.h"
+#include "platform/StringGridAccessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,6 +38,7 @@ StringGrid::StringGrid(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     Resize();
     ResetSelection();
+    StringGridAccessible::Install();
 }
 
 void StringGrid::Resize()
@@ -118,6 +120,23 @@ QString StringGrid::Cells(int col, int row) const
     if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
         return {};
     return m_cells[row][col];
+}
+
+QString StringGrid::AccessibleRowText(int row) const
+{
+    if (row < 0 || row >= m_rowCount)
+        return {};
+    const QStringList &cells = m_cells[row];
+    if (std::all_of(cells.begin(), cells.end(), [](const QString &cell) { return cell.isEmpty(); }))
+        return {};
+    if (OnGetAccessibleRowText)
+        return OnGetAccessibleRowText(row, cells);
+    QStringList filled;
+    for (const QString &cell : cells) {
+        if (!cell.isEmpty())
+            filled.append(cell);
+    }
+    return filled.join(QStringLiteral(", "));
 }
 
 void StringGrid::SetCells(int col, int row, const QString &text)

@@ -59,6 +59,9 @@ using ColorEvent = std::function<void(QObject *Sender, int ARow, int ACol, GridD
 //
 // Each cell is followed by one line's width on both axes whether or not a
 // line is drawn there; a slot without a line shows the grid's Color.
+//
+// To a screen reader it is a list of its data rows that hold any text, each
+// read as one line (StringGridAccessible, AccessibleRowText).
 class StringGrid : public QWidget {
     Q_OBJECT
 
@@ -119,6 +122,12 @@ public:
     static constexpr int BorderWidth = 2;
 
     ColorEvent OnGetCellColor;
+
+    // What a screen reader reads for a data row: the row's non-empty cells
+    // joined by ", ", or what OnGetAccessibleRowText makes of the row's
+    // cells. Empty for a row without text and for a row outside the grid.
+    QString AccessibleRowText(int row) const;
+    std::function<QString(int row, const QStringList &cells)> OnGetAccessibleRowText;
 
     QSize sizeHint() const override;
 

@@ -1,11 +1,14 @@
 // The 64 card pictures compiled into tarvik_cards: every name is there, each is a
 // 71 x 96 palette bitmap of the right depth, and the art tells the cards apart.
+// Each has a 142 x 192 picture for dense screens beside it that shows the same
+// card.
 #include <QFile>
 #include <QImage>
 #include <QString>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -43,6 +46,16 @@ QString ResourcePath(const QString &name)
     return QStringLiteral(":/cards/") + name + QStringLiteral(".bmp");
 }
 
+QString ResourcePath2x(const QString &name)
+{
+    return QStringLiteral(":/cards/") + name + QStringLiteral("@2x.bmp");
+}
+
+int Depth(const QString &name)
+{
+    return name == QStringLiteral("FISHES2") ? 4 : 8;
+}
+
 bool IsFace(const QString &name)
 {
     return name.size() <= 3 && QStringLiteral("SDCH").contains(name[0]) && name[1].isDigit();
@@ -74,33 +87,41 @@ double WhiteShareOfLeftStrip(const QImage &image)
 
 class CardPicture : public ::testing::TestWithParam<QString> {};
 
-TEST_P(CardPicture, LoadsAsPaletteBitmapOfCardSize)
+// An uncompressed bottom-up palette BMP of this size with a full colour table.
+void ExpectPaletteBitmap(const QString &path, QSize size, int depth)
 {
-    const QString name = GetParam();
-    const int depth = name == QStringLiteral("FISHES2") ? 4 : 8;
-
-    QFile file(ResourcePath(name));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no resource " << name.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no resource " << path.toStdString();
     const QByteArray bytes = file.readAll();
     ASSERT_GE(bytes.size(), 54);
-    const int rowBytes = ((71 * depth + 31) / 32) * 4;
+    const int rowBytes = ((size.width() * depth + 31) / 32) * 4;
     const int tableBytes = 4 << depth;
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
     EXPECT_EQ(Le32(bytes, 14), 40u) << "info header size";
-    EXPECT_EQ(Le32(bytes, 18), 71u) << "width";
-    EXPECT_EQ(Le32(bytes, 22), 96u) << "height, positive for bottom-up rows";
+    EXPECT_EQ(Le32(bytes, 18), std::uint32_t(size.width())) << "width";
+    EXPECT_EQ(Le32(bytes, 22), std::uint32_t(size.height())) << "height, positive for bottom-up rows";
     EXPECT_EQ(Le16(bytes, 26), 1) << "planes";
     EXPECT_EQ(Le16(bytes, 28), depth) << "bits per pixel";
     EXPECT_EQ(Le32(bytes, 30), 0u) << "compression";
     EXPECT_EQ(Le32(bytes, 46), 0u) << "colours used: the full table";
     EXPECT_EQ(Le32(bytes, 10), std::uint32_t(54 + tableBytes)) << "pixel data offset";
-    EXPECT_EQ(bytes.size(), 54 + tableBytes + rowBytes * 96);
+    EXPECT_EQ(bytes.size(), 54 + tableBytes + rowBytes * size.height());
 
-    const QImage image(ResourcePath(name));
-    ASSERT_FALSE(image.isNull()) << name.toStdString() << " does not decode";
-    EXPECT_EQ(image.size(), QSize(71, 96));
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull()) << path.toStdString() << " does not decode";
+    EXPECT_EQ(image.size(), size);
     EXPECT_EQ(image.format(), QImage::Format_Indexed8);
     EXPECT_EQ(image.colorCount(), 1 << depth);
+}
+
+TEST_P(CardPicture, LoadsAsPaletteBitmapOfCardSize)
+{
+    ExpectPaletteBitmap(ResourcePath(GetParam()), QSize(71, 96), Depth(GetParam()));
+}
+
+TEST_P(CardPicture, HasATwiceAsLargePaletteBitmapOfTheSameDepth)
+{
+    ExpectPaletteBitmap(ResourcePath2x(GetParam()), QSize(142, 192), Depth(GetParam()));
 }
 
 TEST_P(CardPicture, FaceIsMostlyWhiteCardAndBackIsCoveredByItsDesign)
@@ -158,6 +179,44 @@ TEST(CardPictures, AllSixtyFourAreDifferent)
             EXPECT_NE(images[i], images[j])
                 << names[i].toStdString() << " and " << names[j].toStdString()
                 << " are the same picture";
+}
+
+// The mean difference per colour channel of two pictures of one size.
+double MeanDifference(const QImage &a, const QImage &b)
+{
+    long long sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return double(sum) / (3.0 * a.width() * a.height());
+}
+
+// Halved, each 2x picture is close to its own 1x picture, and closer to it
+// than to any other card's: a 2x set drawn out of step (a card swapped, a
+// design moved) shows here.
+TEST(CardPictures, EachTwiceAsLargePictureShowsTheSameCard)
+{
+    const std::vector<QString> names = AllNames();
+    std::vector<QImage> ones, halves;
+    for (const QString &name : names) {
+        ones.push_back(QImage(ResourcePath(name)).convertToFormat(QImage::Format_RGB32));
+        halves.push_back(QImage(ResourcePath2x(name))
+                             .convertToFormat(QImage::Format_RGB32)
+                             .scaled(71, 96, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(halves[i].size(), ones[i].size()) << names[i].toStdString();
+        const double own = MeanDifference(halves[i], ones[i]);
+        // Most come within 4; the fine lattices of the two standard backs
+        // fall on other pixels once halved (up to about 17).
+        EXPECT_LT(own, 20.0) << names[i].toStdString() << " at 2x is far from its 1x picture";
+        for (std::size_t j = 0; j < names.size(); ++j)
+            if (j != i)
+                EXPECT_LT(own, MeanDifference(halves[i], ones[j]))
+                    << names[i].toStdString() << " at 2x looks more like " << names[j].toStdString();
+    }
 }
 
 } // namespace

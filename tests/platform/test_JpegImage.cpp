@@ -160,4 +160,33 @@ TEST(LoadJpegResource, DamagedFileNamesThePath)
     }
 }
 
+TEST(LoadJpegResource, AtScaleTwoDecodesOnlyTheTwiceAsLargePicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The 1x file is damaged: decoding it as well would throw.
+    QFile junk(dir.filePath("picture.jpg"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    ASSERT_TRUE(Quadrants().scaled(80, 60).save(dir.filePath("picture@2x.jpg"), "JPEG", 95));
+
+    const QImage image = LoadJpegResource(dir.filePath("picture.jpg"), 2);
+    EXPECT_EQ(image.size(), QSize(80, 60));
+    EXPECT_EQ(image.devicePixelRatio(), 2.0);
+    EXPECT_TRUE(Near(image.pixel(60, 45), QColor(255, 255, 255)));
+    EXPECT_THROW(LoadJpegResource(dir.filePath("picture.jpg"), 1), EJpegError);
+}
+
+TEST(LoadJpegResource, WithoutATwiceAsLargePictureScaleTwoFallsBackToTheOrdinaryOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("picture.jpg");
+    ASSERT_TRUE(Quadrants().save(path, "JPEG", 95));
+    const QImage image = LoadJpegResource(path, 2);
+    EXPECT_EQ(image.size(), QSize(40, 30));
+    EXPECT_EQ(image.devicePixelRatio(), 1.0);
+}
+
 } // namespace

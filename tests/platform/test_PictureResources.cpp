@@ -62,6 +62,34 @@ TEST_F(PictureResourcesTest, UndecodablePictureIsNotMistakenForAMissingOne)
     }
 }
 
+TEST_F(PictureResourcesTest, AtScaleTwoReadsOnlyTheTwiceAsLargePicture)
+{
+    // The 1x file is junk: a load at scale 2 that decoded it too would fail.
+    QFile junk(dir.filePath("CARD.bmp"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("BM this is no picture");
+    junk.close();
+    const QImage written = WritePicture("CARD@2x");
+
+    const QImage read = LoadPictureResource(dir.path(), "CARD", ".bmp", 2);
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), written);
+    EXPECT_EQ(read.devicePixelRatio(), 2.0);
+    EXPECT_EQ(read.deviceIndependentSize(), QSizeF(3.5, 2.5));
+    EXPECT_THROW(LoadPictureResource(dir.path(), "CARD", ".bmp", 1), EResUnreadable);
+}
+
+TEST_F(PictureResourcesTest, WithoutATwiceAsLargePictureScaleTwoFallsBackToTheOrdinaryOne)
+{
+    const QImage written = WritePicture("PIC");
+    const QImage read = LoadPictureResource(dir.path(), "PIC", ".bmp", 2);
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), written);
+    EXPECT_EQ(read.devicePixelRatio(), 1.0);
+    EXPECT_THROW(LoadPictureResource(dir.path(), "NONE", ".bmp", 2), EResNotFound);
+    WritePicture("ONLY2X@2x");
+    EXPECT_THROW(LoadPictureResource(dir.path(), "ONLY2X", ".bmp", 1), EResNotFound)
+        << "scale 1 never takes the 2x picture";
+}
+
 TEST_F(PictureResourcesTest, ScopedFolderRedirectsCardPicturesAndRestores)
 {
     EXPECT_EQ(BitmapFolder(), ":/cards");

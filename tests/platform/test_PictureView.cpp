@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,48 @@ TEST_F(ImageOnWindow, ClickNeedsPressAndReleaseOverIt)
 
     QTest::mouseClick(image, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks.count(), 1) << "right button";
+}
+
+TEST_F(ImageOnWindow, SourcedPictureIsDrawnForTheWidgetsRatioOnlyWhenItChanges)
+{
+    std::vector<qreal> asked;
+    image->SetAutoSize(true);
+    image->SetPictureSource([&asked](qreal ratio) {
+        asked.push_back(ratio);
+        QImage picture(QSize(20, 10) * ratio, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        picture.setDevicePixelRatio(ratio);
+        return picture;
+    });
+    EXPECT_EQ(asked, (std::vector<qreal>{1.0})) << "drawn at once, for this screen";
+    EXPECT_EQ(image->size(), QSize(20, 10));
+
+    // Shown, moved to another screen of the same ratio, painted: nothing new.
+    QEvent screenChange(QEvent::ScreenChangeInternal);
+    QCoreApplication::sendEvent(image, &screenChange);
+    EXPECT_EQ(Grab().pixelColor(29, 19), QColor(Qt::red));
+    EXPECT_EQ(asked.size(), 1u);
+
+    // A picture set outright ends the source.
+    image->SetPicture(Picture({8, 8}, Qt::green));
+    QCoreApplication::sendEvent(image, &screenChange);
+    EXPECT_EQ(image->Picture().size(), QSize(8, 8));
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(ImageOnWindow, ASourceThatFailsLaterLeavesTheControlBlank)
+{
+    int calls = 0;
+    EXPECT_THROW(image->SetPictureSource([&calls](qreal) -> QImage {
+        ++calls;
+        throw std::runtime_error("no picture");
+    }),
+                 std::runtime_error)
+        << "the first failure reaches the caller";
+    // Painting asks again and must survive the failure.
+    const QImage shot = Grab();
+    EXPECT_EQ(shot.pixelColor(10, 10), Behind);
+    EXPECT_GE(calls, 2);
 }
 
 } // namespace

@@ -560,9 +560,9 @@ int BackBitsPerPixel(BackDesign design)
     return design == Fishes2 ? 4 : 8;
 }
 
-QImage DrawBack(BackDesign design)
+QImage DrawBack(BackDesign design, int scale)
 {
-    QImage image = BlankCard();
+    QImage image = BlankCard(scale);
     QPainter painter;
     StartPainting(painter, image);
     QPainterPath area;

@@ -14,7 +14,7 @@ QString BackName(BackDesign design);
 // colours, everything else has 256.
 int BackBitsPerPixel(BackDesign design);
 
-// The back of one design, 71 x 96.
-QImage DrawBack(BackDesign design);
+// The back of one design, 71 x 96 card pixels at the given scale.
+QImage DrawBack(BackDesign design, int scale);
 
 } // namespace tarvik::cardart

@@ -13,9 +13,10 @@ QRectF CardOutline()
     return QRectF(0.5, 0.5, CardWidth - 1, CardHeight - 1);
 }
 
-QImage BlankCard()
+QImage BlankCard(int scale)
 {
-    QImage image(CardWidth, CardHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage image(CardWidth * scale, CardHeight * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(CornerGround);
     QPainter painter;
     StartPainting(painter, image);

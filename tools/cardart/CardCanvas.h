@@ -25,8 +25,14 @@ inline const QColor SuitBlack(24, 24, 24);
 // The card's outline, on pixel centres so that the fine border stays crisp.
 QRectF CardOutline();
 
-// A fresh 71 x 96 picture: pale green corners, a white card and its border.
-QImage BlankCard();
+// The scales every card picture is drawn at: 1 for ordinary screens, 2 for
+// screens of twice the density ("NAME@2x").
+inline constexpr int PictureScales[] = {1, 2};
+
+// A fresh 71 x 96 picture (in card pixels; scale times that in pixels, with
+// the device pixel ratio set so that painting stays in card pixels): pale
+// green corners, a white card and its border.
+QImage BlankCard(int scale);
 
 // An antialiased painter on the picture.
 void StartPainting(QPainter &painter, QImage &image);

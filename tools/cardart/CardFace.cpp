@@ -161,9 +161,9 @@ QString FaceName(CardValue value, CardSuit suit)
     return QChar(letters[suit]) + QString::number(value);
 }
 
-QImage DrawFace(CardValue value, CardSuit suit)
+QImage DrawFace(CardValue value, CardSuit suit, int scale)
 {
-    QImage image = BlankCard();
+    QImage image = BlankCard(scale);
     QPainter painter;
     StartPainting(painter, image);
     if (value == 1)

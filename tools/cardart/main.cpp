@@ -1,4 +1,5 @@
-// Draws the 64 card pictures as palette BMPs and a contact sheet of them.
+// Draws the 64 card pictures as palette BMPs, each at 1x (NAME.bmp) and at 2x
+// (NAME@2x.bmp), and a contact sheet of the 1x ones.
 //
 //   tarvik_cardart OUTPUT_DIR CONTACT_SHEET_PNG
 
@@ -26,15 +27,21 @@ struct Picture {
     int bitsPerPixel;
 };
 
-std::vector<Picture> AllPictures()
+// The file name of a picture at a scale: "S10", "S10@2x".
+QString ScaledName(const QString &name, int scale)
+{
+    return scale == 1 ? name : name + QStringLiteral("@%1x").arg(scale);
+}
+
+std::vector<Picture> AllPictures(int scale)
 {
     std::vector<Picture> pictures;
     for (int suit = Spades; suit <= Hearts; ++suit)
         for (int value = 1; value <= 13; ++value)
             pictures.push_back({FaceName(CardValue(value), CardSuit(suit)),
-                                DrawFace(CardValue(value), CardSuit(suit)), 8});
+                                DrawFace(CardValue(value), CardSuit(suit), scale), 8});
     for (int design = 0; design < BackDesignCount; ++design)
-        pictures.push_back({BackName(BackDesign(design)), DrawBack(BackDesign(design)),
+        pictures.push_back({BackName(BackDesign(design)), DrawBack(BackDesign(design), scale),
                             BackBitsPerPixel(BackDesign(design))});
     return pictures;
 }
@@ -81,23 +88,28 @@ int main(int argc, char *argv[])
     }
 
     std::vector<QImage> stored;
-    for (const Picture &picture : AllPictures()) {
-        const QString path = outputDir.filePath(picture.name + QStringLiteral(".bmp"));
-        QString error;
-        if (!WritePaletteBmp(picture.image, picture.bitsPerPixel, path, &error)) {
-            err << path << ": " << error << "\n";
-            return 1;
+    for (const int scale : PictureScales) {
+        const QSize size(CardWidth * scale, CardHeight * scale);
+        for (const Picture &picture : AllPictures(scale)) {
+            const QString path =
+                outputDir.filePath(ScaledName(picture.name, scale) + QStringLiteral(".bmp"));
+            QString error;
+            if (!WritePaletteBmp(picture.image, picture.bitsPerPixel, path, &error)) {
+                err << path << ": " << error << "\n";
+                return 1;
+            }
+            // Read each file back as the program will, so a bad file stops us here.
+            const QImage back(path);
+            if (back.isNull() || back.size() != size ||
+                back.format() != QImage::Format_Indexed8 ||
+                back.colorCount() != (1 << picture.bitsPerPixel)) {
+                err << path << ": does not read back as a " << picture.bitsPerPixel << "-bit "
+                    << size.width() << " x " << size.height() << " picture\n";
+                return 1;
+            }
+            if (scale == 1)
+                stored.push_back(back);
         }
-        // Read each file back as the program will, so a bad file stops us here.
-        const QImage back(path);
-        if (back.isNull() || back.size() != QSize(CardWidth, CardHeight) ||
-            back.format() != QImage::Format_Indexed8 ||
-            back.colorCount() != (1 << picture.bitsPerPixel)) {
-            err << path << ": does not read back as a " << picture.bitsPerPixel
-                << "-bit " << CardWidth << " x " << CardHeight << " picture\n";
-            return 1;
-        }
-        stored.push_back(back);
     }
 
     if (!ContactSheet(stored).save(sheetPath, "PNG")) {

@@ -107,9 +107,10 @@ void PaintCredits(QPainter &painter, const ArtFonts &fonts, const QString &contr
 
 } // namespace
 
-QImage DrawAbout(const ArtFonts &fonts, const AboutAddresses &addresses)
+QImage DrawAbout(const ArtFonts &fonts, const AboutAddresses &addresses, int scale)
 {
-    QImage image(kSize, kSize, QImage::Format_RGB32);
+    QImage image(kSize * scale, kSize * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

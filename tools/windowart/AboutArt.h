@@ -15,8 +15,9 @@ struct AboutAddresses {
 };
 
 // The About picture, 350 x 350: name, home page, version, credits and the
-// maker's address. Throws std::runtime_error if an address would stray
+// maker's address. At scale 2 the picture has twice the pixels and a device
+// pixel ratio of 2. Throws std::runtime_error if an address would stray
 // outside the link area that lies over it.
-QImage DrawAbout(const ArtFonts &fonts, const AboutAddresses &addresses);
+QImage DrawAbout(const ArtFonts &fonts, const AboutAddresses &addresses, int scale);
 
 } // namespace tarvik

@@ -130,9 +130,13 @@ QImage Blurred(const QImage &image, int radius)
 void SoftShadow(QPainter &painter, const QPainterPath &path, const QColor &color,
                 QPointF offset, int blurRadius)
 {
+    // Drawn at the picture's own scale, so that a 2x picture gets a 2x
+    // shadow rather than an enlarged 1x one.
+    const int scale = qRound(painter.device()->devicePixelRatioF());
     const int margin = 3 * blurRadius + 2;
     const QRect area = path.boundingRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
-    QImage shadow(area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage shadow(area.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    shadow.setDevicePixelRatio(scale);
     shadow.fill(Qt::transparent);
     {
         QPainter p(&shadow);
@@ -140,7 +144,9 @@ void SoftShadow(QPainter &painter, const QPainterPath &path, const QColor &color
         p.translate(-area.topLeft());
         p.fillPath(path, color);
     }
-    painter.drawImage(QPointF(area.topLeft()) + offset, Blurred(shadow, blurRadius));
+    QImage blurred = Blurred(shadow, blurRadius * scale);
+    blurred.setDevicePixelRatio(scale);
+    painter.drawImage(QPointF(area.topLeft()) + offset, blurred);
 }
 
 QPainterPath Stadium(const QRectF &rect)

@@ -30,7 +30,8 @@ QPainterPath FittedText(const QRawFont &font, const QString &text, const QRectF 
 QPainterPath TextAt(const QRawFont &font, qreal pixelSize, const QString &text, QPointF origin);
 
 // A blurred copy of `path` in `color`, moved by `offset`, painted under what
-// comes next: the soft shadow of lettering and panels.
+// comes next: the soft shadow of lettering and panels. Follows the scale of
+// the picture the painter paints on (its device pixel ratio).
 void SoftShadow(QPainter &painter, const QPainterPath &path, const QColor &color,
                 QPointF offset, int blurRadius);
 

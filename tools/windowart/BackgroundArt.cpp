@@ -69,17 +69,22 @@ QColor Mix(const QColor &a, const QColor &b, qreal t)
                             a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
-void PaintGradient(QImage &image)
+void PaintGradient(QImage &image, int scale)
 {
     // Mostly top to bottom, a little right to left: lightest at the top
     // right, darkest at the bottom left.
     const QColor light(175, 255, 200);
     const QColor dark(77, 211, 62);
-    for (int y = 0; y < kHeight; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            const qreal t = 0.8 * y / (kHeight - 1) + 0.2 * (1.0 - qreal(x) / (kWidth - 1));
-            row[x] = Mix(light, dark, t).rgb();
+    // Each pixel takes the colour at its centre, in 1x pixels (where the
+    // centre of pixel x lies at x).
+    auto at = [scale](int pixel) { return (pixel + 0.5) / scale - 0.5; };
+    for (int py = 0; py < image.height(); ++py) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(py));
+        const qreal y = at(py);
+        for (int px = 0; px < image.width(); ++px) {
+            const qreal x = at(px);
+            const qreal t = 0.8 * y / (kHeight - 1) + 0.2 * (1.0 - x / (kWidth - 1));
+            row[px] = Mix(light, dark, t).rgb();
         }
     }
 }
@@ -163,10 +168,11 @@ void PaintTrack(QPainter &painter)
 } // namespace
 
 QImage DrawMainBackground(const ArtFonts &fonts, const QString &homeHost,
-                          const QImage &shrinkPicture)
+                          const QImage &shrinkPicture, int scale)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    PaintGradient(image);
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
+    PaintGradient(image, scale);
+    image.setDevicePixelRatio(scale);
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);

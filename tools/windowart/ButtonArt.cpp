@@ -9,9 +9,10 @@ namespace {
 
 enum class Arrow { TowardsSquare, AwayFromSquare };
 
-QImage DrawFrameWithArrow(int size, Arrow arrow)
+QImage DrawFrameWithArrow(int size, Arrow arrow, int scale)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * scale, size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -53,14 +54,14 @@ QImage DrawFrameWithArrow(int size, Arrow arrow)
 
 } // namespace
 
-QImage DrawShrinkButton()
+QImage DrawShrinkButton(int scale)
 {
-    return DrawFrameWithArrow(26, Arrow::TowardsSquare);
+    return DrawFrameWithArrow(26, Arrow::TowardsSquare, scale);
 }
 
-QImage DrawExpandButton()
+QImage DrawExpandButton(int scale)
 {
-    return DrawFrameWithArrow(27, Arrow::AwayFromSquare);
+    return DrawFrameWithArrow(27, Arrow::AwayFromSquare, scale);
 }
 
 } // namespace tarvik

@@ -1,7 +1,9 @@
 // Draws the window pictures of Tarvik: the main window's background, the two
-// compact-mode button pictures and the About picture. The pictures are
-// committed; run this (through scripts/art) only to change them. The web
-// addresses default to the build's settings; the options override them.
+// compact-mode button pictures and the About picture, each at 1x (NAME.jpg,
+// NAME.png) and at 2x for screens of twice the density (NAME@2x.jpg, ...).
+// The pictures are committed; run this (through scripts/art) only to change
+// them. The web addresses default to the build's settings; the options
+// override them.
 
 #include "AboutArt.h"
 #include "ArtFonts.h"
@@ -83,25 +85,30 @@ int main(int argc, char *argv[])
             homeHost, HostOf(parser.value(contributor), contributor.names().first()),
             HostOf(parser.value(maker), maker.names().first())};
 
-        const QImage shrink = tarvik::DrawShrinkButton();
-        const QImage expand = tarvik::DrawExpandButton();
-        const QImage background = tarvik::DrawMainBackground(fonts, homeHost, shrink);
-        const QImage about = tarvik::DrawAbout(fonts, addresses);
-
         const QDir outDir(parser.value(out));
         if (!outDir.exists()) {
             throw std::runtime_error("no folder " + outDir.path().toStdString());
         }
-        tarvik::WriteJpeg(background, outDir.filePath(QStringLiteral("Background.jpg")), kJpegQuality);
-        tarvik::WriteJpeg(about, outDir.filePath(QStringLiteral("About.jpg")), kJpegQuality);
-        SavePng(shrink, outDir.filePath(QStringLiteral("ShrinkBtn.png")));
-        SavePng(expand, outDir.filePath(QStringLiteral("ExpandBtn.png")));
-
-        if (parser.isSet(docs)) {
-            const QDir docsDir(parser.value(docs));
-            SavePng(background, docsDir.filePath(QStringLiteral("main-background.png")));
-            SavePng(about, docsDir.filePath(QStringLiteral("about.png")));
+        for (const int scale : {1, 2}) {
+            const QImage shrink = tarvik::DrawShrinkButton(scale);
+            const QImage expand = tarvik::DrawExpandButton(scale);
+            const QImage background = tarvik::DrawMainBackground(fonts, homeHost, shrink, scale);
+            const QImage about = tarvik::DrawAbout(fonts, addresses, scale);
+            const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+            auto file = [&](const char *name, const char *extension) {
+                return outDir.filePath(QLatin1String(name) + suffix + QLatin1String(extension));
+            };
+            tarvik::WriteJpeg(background, file("Background", ".jpg"), kJpegQuality);
+            tarvik::WriteJpeg(about, file("About", ".jpg"), kJpegQuality);
+            SavePng(shrink, file("ShrinkBtn", ".png"));
+            SavePng(expand, file("ExpandBtn", ".png"));
+            if (scale == 1 && parser.isSet(docs)) {
+                const QDir docsDir(parser.value(docs));
+                SavePng(background, docsDir.filePath(QStringLiteral("main-background.png")));
+                SavePng(about, docsDir.filePath(QStringLiteral("about.png")));
+            }
         }
+
         if (parser.isSet(icons)) {
             const QDir iconDir(parser.value(icons));
             if (!iconDir.exists()) {
