@@ -6,6 +6,7 @@
 #include "forms/OddsTableWindow.h"
 #include "forms/VersionCheck.h"
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 #include "platform/HttpHeadClient.h"
 #include "platform/JpegImage.h"
 #include "platform/KeyCodes.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -45,33 +45,6 @@ QImage WindowPicture(const char *name)
 
 constexpr ColorValue kShrinkStripColor = 0x7FFF85;
 constexpr ColorValue kErrorTableColor = 0x99FF99;
-
-// Every font is "MS Sans Serif" at a pixel height. Where that face is missing,
-// Liberation Sans (metrics of the common Windows sans-serif) keeps the texts
-// inside their fixed boxes; wider faces wrap "Last Group " in its 91 pixels.
-QString SansFamily()
-{
-    // The font system answers any family name with some face, so ask for
-    // the ones that are really installed.
-    static const QString family = [] {
-        const QStringList installed = QFontDatabase::families();
-        for (const char *name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial"}) {
-            if (installed.contains(QString::fromLatin1(name)))
-                return QString::fromLatin1(name);
-        }
-        return QString();
-    }();
-    return family;
-}
-
-QFont SansFont(int pixels, bool bold)
-{
-    QFont font(SansFamily());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 void SetTextColor(QWidget *widget, ColorValue color)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 
 namespace tarvik {
@@ -20,6 +21,11 @@ inline constexpr int Height = Cells * CellHeight + 1; // 295
 // The fill of a cell of group 0 to 8: yellow for no group, then one colour for
 // each class of groups.
 QColor GroupFillColor(int group);
+
+// The rank headings' face and the group digits' face, both the windows'
+// sans-serif (see SansFamily).
+QFont OddsTableHeadingFont();
+QFont OddsTableDigitFont();
 
 QImage DrawOddsTablePicture();
 
