@@ -208,7 +208,7 @@ QImage GrabScreen(const QRect &area)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-Program::Program(const QString &path, const QStringList &arguments)
+Program::Program(const QString &path, const QStringList &arguments, const EnvironmentChanges &changes)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -218,6 +218,12 @@ Program::Program(const QString &path, const QStringList &arguments)
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
                            QStringLiteral("suppressions=" TARVIK_LSAN_SUPPRESSIONS ":print_suppressions=0"));
+    for (const auto &[name, value] : changes) {
+        if (value)
+            environment.insert(name, *value);
+        else
+            environment.remove(name);
+    }
     m_process.setProcessEnvironment(environment);
     const pid_t parent = getpid();
     m_process.setChildProcessModifier([parent] {

@@ -14,6 +14,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // Drives a real X server the way a person would: starts programs on it, finds
 // their windows, moves the mouse and presses keys with xdotool, and looks at
@@ -84,11 +86,17 @@ QStringList ChildProcesses();
 // What the screen shows in area.
 QImage GrabScreen(const QRect &area);
 
-// A program started on the X server with a private runtime folder, and ended
-// (killed, if need be) with this object.
+// Changes to a program's environment, in order: a variable and its value, or
+// no value to remove the variable.
+using EnvironmentChanges = QList<std::pair<QString, std::optional<QString>>>;
+
+// A program started on the X server with Qt's X platform and a private
+// runtime folder, and ended (killed, if need be) with this object. changes
+// apply last.
 class Program {
 public:
-    explicit Program(const QString &path, const QStringList &arguments = {});
+    explicit Program(const QString &path, const QStringList &arguments = {},
+                     const EnvironmentChanges &changes = {});
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;

@@ -3,6 +3,7 @@
 #include "DesktopDriver.h"
 #include "MainWindowView.h"
 
+#include "support/RefusingPort.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 namespace tarvik::e2e {
 namespace {
 
+using test::RefusingPort;
 using test::ScriptedHttpServer;
 
 constexpr char OldVersionPage[] = "/OldVersions/OldVersion1.0.htm";
@@ -37,17 +39,20 @@ double CardInk(const QImage &clientShot, const QRect &card)
 
 class Desktop : public ::testing::Test {
 protected:
-    // A web server on the port the tested program asks; without a script it
-    // answers 404.
+    // A web server for the program to ask; without a script it answers 404.
     ScriptedHttpServer &StartServer()
     {
-        m_server = std::make_unique<ScriptedHttpServer>(quint16{TARVIK_E2E_PORT});
+        m_server = std::make_unique<ScriptedHttpServer>();
         return *m_server;
     }
 
-    Program &StartProgram()
+    // The program, its web addresses under the server's site; with no server,
+    // under a port that refuses.
+    Program &StartProgram(const QStringList &arguments = {}, EnvironmentChanges changes = {})
     {
-        m_program = std::make_unique<Program>(QStringLiteral(TARVIK_E2E_PROGRAM));
+        const QString site = m_server ? m_server->Url() : RefusingPort::Shared().Url();
+        changes.prepend({QStringLiteral("TARVIK_E2E_SITE"), site});
+        m_program = std::make_unique<Program>(QStringLiteral(TARVIK_E2E_PROGRAM), arguments, changes);
         return *m_program;
     }
 
