@@ -174,6 +174,17 @@ void Click(QPoint onScreen)
              QString::number(onScreen.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
+QString UnusedDisplay()
+{
+    // Xvfb -displayfd takes the lowest free number; none runs this far up.
+    for (int number = 900; number < 1000; ++number) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+    }
+    Fail(QStringLiteral("no unused display number"));
+}
+
 QStringList ChildProcesses()
 {
     QStringList children;

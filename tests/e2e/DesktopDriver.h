@@ -79,6 +79,9 @@ void PressKeys(const XWindow &window, const QStringList &keys);
 // Moves the mouse to a point of the screen and clicks the left button.
 void Click(QPoint onScreen);
 
+// A display name (":N") at which no X server runs.
+QString UnusedDisplay();
+
 // The command names of this process's children that are still there, but for
 // the X server: a case that ends cleanly leaves none.
 QStringList ChildProcesses();

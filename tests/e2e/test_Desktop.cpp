@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace tarvik::e2e {
 namespace {
@@ -206,6 +208,105 @@ TEST_F(Desktop, HelpOpensTheOddsTableAndFileExitEndsTheProgram)
     EXPECT_EQ(m_program->ExitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program->ExitCode(), 0) << m_program->Diagnostics().toStdString();
 }
+
+// --- the window system --------------------------------------------------------
+
+// How the program finds its display when started as from a desktop's menu.
+enum class Outcome {
+    ShowsOnX,           // the main window on the test's X server, nothing on stderr
+    NoDisplay,          // exit status 1 and one line on stderr
+    RunsOnNamedPlatform // starts (its version check asks) wherever the user said
+};
+
+struct DisplayCase {
+    const char *name;
+    std::function<EnvironmentChanges()> changes; // at run time: the test's X server is known then
+    QStringList arguments;
+    Outcome outcome;
+};
+
+void PrintTo(const DisplayCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DisplayChoice : public Desktop, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayChoice, XFirstWaylandSecondAndWhatTheUserNamesWins)
+{
+    const DisplayCase &c = GetParam();
+    ScriptedHttpServer &server = StartServer();
+    Program &program = StartProgram(c.arguments, c.changes());
+
+    switch (c.outcome) {
+    case Outcome::ShowsOnX: {
+        const MainWindowView view = MainWindowView::WaitFor(program);
+        EXPECT_EQ(view.Client().size(), QSize(700, 435));
+        // Start-up is over once the version check has asked.
+        EXPECT_TRUE(WaitUntil([&] { return server.Requests().size() == 1; }));
+        EXPECT_EQ(program.Diagnostics().toStdString(), "");
+        EXPECT_TRUE(program.Running());
+        break;
+    }
+    case Outcome::NoDisplay: {
+        ASSERT_TRUE(program.WaitForExit()) << "the program is still running";
+        EXPECT_EQ(program.ExitStatus(), QProcess::NormalExit) << "it crashed or aborted";
+        EXPECT_EQ(program.ExitCode(), 1);
+        const QString said = program.Diagnostics();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("tarvik: no display")) && said.count(u'\n') == 1
+                    && said.endsWith(u'\n'))
+            << "not one line: " << said.toStdString();
+        EXPECT_TRUE(server.Requests().isEmpty());
+        break;
+    }
+    case Outcome::RunsOnNamedPlatform:
+        EXPECT_TRUE(WaitUntil([&] { return server.Requests().size() == 1 || !program.Running(); }));
+        EXPECT_TRUE(program.Running()) << program.Diagnostics().toStdString();
+        EXPECT_EQ(server.Requests().size(), 1) << "the program did not start";
+        break;
+    }
+}
+
+// A name under which no Wayland compositor listens.
+const QString NoCompositor = QStringLiteral("tarvik-no-compositor");
+const QString Platform = QStringLiteral("QT_QPA_PLATFORM");
+const QString X = QStringLiteral("DISPLAY");
+const QString Wayland = QStringLiteral("WAYLAND_DISPLAY");
+
+INSTANTIATE_TEST_SUITE_P(
+    NoPlatformNamed, DisplayChoice,
+    ::testing::Values(
+        // Qt alone would take Wayland here, and abort without a compositor.
+        DisplayCase{"WaylandSessionWithX",
+                    [] {
+                        return EnvironmentChanges{{Platform, std::nullopt},
+                                                  {Wayland, NoCompositor},
+                                                  {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
+                                                  {QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE")}};
+                    },
+                    {}, Outcome::ShowsOnX},
+        DisplayCase{"NeitherDisplaySet",
+                    [] {
+                        return EnvironmentChanges{{Platform, std::nullopt}, {X, std::nullopt}, {Wayland, std::nullopt}};
+                    },
+                    {}, Outcome::NoDisplay},
+        DisplayCase{"XServerGoneNoCompositor",
+                    [] {
+                        return EnvironmentChanges{{Platform, std::nullopt}, {X, UnusedDisplay()}, {Wayland, NoCompositor}};
+                    },
+                    {}, Outcome::NoDisplay},
+        DisplayCase{"PlatformInTheEnvironment",
+                    [] {
+                        return EnvironmentChanges{
+                            {Platform, QStringLiteral("offscreen")}, {X, std::nullopt}, {Wayland, std::nullopt}};
+                    },
+                    {}, Outcome::RunsOnNamedPlatform},
+        DisplayCase{"PlatformOnTheCommandLine",
+                    [] {
+                        return EnvironmentChanges{{Platform, std::nullopt}, {X, std::nullopt}, {Wayland, std::nullopt}};
+                    },
+                    {QStringLiteral("-platform"), QStringLiteral("offscreen")}, Outcome::RunsOnNamedPlatform}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvik::e2e
