@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -62,7 +63,11 @@ bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
 struct XWindow {
     QString id;
     QString title;
-    QRect geometry; // on the screen; with no window manager there is no frame
+    QRect geometry; // the window's own area on the screen, any frame excluded
+    QMargins frame; // the window manager's frame around it; none without one
+
+    // The outer rectangle, frame included.
+    QRect Outer() const { return geometry.marginsAdded(frame); }
 };
 
 // The mapped top-level windows whose class is className.
@@ -78,6 +83,19 @@ void TypeKeys(const QStringList &keys);
 void PressKeys(const XWindow &window, const QStringList &keys);
 // Moves the mouse to a point of the screen and clicks the left button.
 void Click(QPoint onScreen);
+
+// A window manager on the session's X server (openbox, metacity), started
+// and waited for until it manages the screen, and ended with this object.
+class WindowManager {
+public:
+    explicit WindowManager(const QString &program);
+    ~WindowManager();
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+
+private:
+    QProcess m_process;
+};
 
 // A display name (":N") at which no X server runs.
 QString UnusedDisplay();

@@ -6,8 +6,12 @@
 #include "support/RefusingPort.h"
 #include "support/ScriptedHttpServer.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -208,6 +212,101 @@ TEST_F(Desktop, HelpOpensTheOddsTableAndFileExitEndsTheProgram)
     EXPECT_EQ(m_program->ExitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program->ExitCode(), 0) << m_program->Diagnostics().toStdString();
 }
+
+// --- under a window manager ---------------------------------------------------
+
+std::string Describe(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+// The program's visible window that which picks, if any.
+std::optional<XWindow> ProgramWindow(const std::function<bool(const XWindow &)> &which)
+{
+    for (const XWindow &window : VisibleWindows(ProgramClass))
+        if (which(window))
+            return window;
+    return std::nullopt;
+}
+
+std::optional<XWindow> ProgramWindow(const QString &id)
+{
+    return ProgramWindow([&id](const XWindow &window) { return window.id == id; });
+}
+
+bool IsOddsTable(const XWindow &window)
+{
+    return window.title == QStringLiteral("Preflop Odds Table");
+}
+
+// Whether outer's centre lies within a pixel of the centre of the screen's
+// available area, across and down.
+bool Centred(const QRect &outer)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    return std::abs(2 * outer.x() + outer.width() - (2 * screen.x() + screen.width())) <= 2
+           && std::abs(2 * outer.y() + outer.height() - (2 * screen.y() + screen.height())) <= 2;
+}
+
+// Each case under each window manager, started on the test's X server first.
+class UnderWindowManager : public Desktop, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override { m_windowManager = std::make_unique<WindowManager>(QString::fromLatin1(GetParam())); }
+
+    void TearDown() override
+    {
+        m_program.reset();
+        m_windowManager.reset();
+        Desktop::TearDown();
+    }
+
+    // Waits for the window that which picks to be framed and to hold still
+    // for a quarter of a second; gives it as last seen.
+    std::optional<XWindow> WaitUntilSettled(const std::function<bool(const XWindow &)> &which)
+    {
+        std::optional<XWindow> window;
+        QElapsedTimer still;
+        QRect last;
+        WaitUntil([&] {
+            window = ProgramWindow(which);
+            if (!window || window->frame.isNull()) {
+                still.invalidate();
+                return false;
+            }
+            if (!still.isValid() || window->Outer() != last) {
+                last = window->Outer();
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= 250;
+        });
+        return window;
+    }
+
+    std::unique_ptr<WindowManager> m_windowManager;
+};
+
+TEST_P(UnderWindowManager, CentresTheMainWindowAndTheOddsTableByTheirOuterRectangles)
+{
+    const MainWindowView view = StartPlainly();
+    const QString mainId = view.Window().id;
+
+    const std::optional<XWindow> main = WaitUntilSettled([&](const XWindow &w) { return w.id == mainId; });
+    ASSERT_TRUE(main && !main->frame.isNull()) << "the window manager framed no main window";
+    EXPECT_TRUE(Centred(main->Outer())) << "main window's outer rectangle: " << Describe(main->Outer());
+
+    view.PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Return")});
+    const std::optional<XWindow> table = WaitUntilSettled(IsOddsTable);
+    ASSERT_TRUE(table && !table->frame.isNull()) << "the window manager framed no Odds Table";
+    EXPECT_TRUE(Centred(table->Outer())) << "Odds Table's outer rectangle: " << Describe(table->Outer());
+
+    const std::optional<XWindow> mainAfter = ProgramWindow(mainId);
+    ASSERT_TRUE(mainAfter.has_value());
+    EXPECT_EQ(mainAfter->Outer(), main->Outer()) << "the main window moved on";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, UnderWindowManager, ::testing::Values("openbox", "metacity"),
+                         [](const auto &info) { return std::string(info.param); });
 
 // --- the window system --------------------------------------------------------
 
