@@ -645,8 +645,10 @@ void MainWindow::showAbout()
 {
     if (!m_aboutWindow)
         return;
-    m_aboutWindow->placeOver(*this);
-    m_aboutWindow->exec();
+    m_aboutWindow->showOver(*this);
+    // The keypad answers here again, wherever the window manager would put
+    // the focus (the Odds Table, if it was dragged meanwhile).
+    activateWindow();
 }
 
 void MainWindow::dealNextHand()

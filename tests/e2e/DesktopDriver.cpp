@@ -217,6 +217,21 @@ QList<XWindow> VisibleWindows(const QString &className)
     return windows;
 }
 
+QString FocusedWindow()
+{
+    xcb_connection_t *connection = Connection();
+    const auto reply = Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!reply || reply->focus == XCB_WINDOW_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return {};
+    return QString::number(reply->focus);
+}
+
+QString TransientFor(const XWindow &window)
+{
+    const std::vector<uint32_t> owner = Property(WindowOf(window.id), "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW);
+    return owner.size() == 1 ? QString::number(owner.front()) : QString();
+}
+
 void Focus(const XWindow &window)
 {
     Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id});
@@ -260,6 +275,25 @@ QStringList MoveMouse(QPoint to)
 void Click(QPoint onScreen)
 {
     Xdotool(MoveMouse(onScreen) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Drag(QPoint from, QPoint to)
+{
+    QStringList arguments = MoveMouse(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
+    // In steps, as a hand moves: a window manager starts a move only once the
+    // mouse has gone a few pixels.
+    constexpr int Steps = 6;
+    QPoint last = from;
+    for (int step = 1; step <= Steps; ++step) {
+        const QPoint at = from + (to - from) * step / Steps;
+        if (at == last)
+            continue;
+        arguments << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+                  << QStringLiteral("--sync") << QString::number(at.x()) << QString::number(at.y());
+        last = at;
+    }
+    arguments << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup") << QStringLiteral("1");
+    Xdotool(arguments);
 }
 
 WindowManager::WindowManager(const QString &program)

@@ -73,6 +73,11 @@ struct XWindow {
 // The mapped top-level windows whose class is className.
 QList<XWindow> VisibleWindows(const QString &className);
 
+// The window with the keyboard focus (its id), empty if none.
+QString FocusedWindow();
+// The window that window is a transient of (WM_TRANSIENT_FOR), empty if none.
+QString TransientFor(const XWindow &window);
+
 // Gives window the keyboard focus (nobody else does without a window
 // manager) and waits until it has it.
 void Focus(const XWindow &window);
@@ -83,6 +88,9 @@ void TypeKeys(const QStringList &keys);
 void PressKeys(const XWindow &window, const QStringList &keys);
 // Moves the mouse to a point of the screen and clicks the left button.
 void Click(QPoint onScreen);
+// Presses the left button at from, moves the mouse to to in steps and
+// releases it there.
+void Drag(QPoint from, QPoint to);
 
 // A window manager on the session's X server (openbox, metacity), started
 // and waited for until it manages the screen, and ended with this object.

@@ -215,9 +215,14 @@ TEST_F(Desktop, HelpOpensTheOddsTableAndFileExitEndsTheProgram)
 
 // --- under a window manager ---------------------------------------------------
 
+std::string Describe(QPoint point)
+{
+    return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toStdString();
+}
+
 std::string Describe(const QRect &rect)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
+    return Describe(rect.topLeft()) + QStringLiteral(" %1x%2").arg(rect.width()).arg(rect.height()).toStdString();
 }
 
 // The program's visible window that which picks, if any.
@@ -239,6 +244,11 @@ bool IsOddsTable(const XWindow &window)
     return window.title == QStringLiteral("Preflop Odds Table");
 }
 
+bool IsAbout(const XWindow &window)
+{
+    return window.geometry.size() == QSize(350, 350);
+}
+
 // Whether outer's centre lies within a pixel of the centre of the screen's
 // available area, across and down.
 bool Centred(const QRect &outer)
@@ -246,6 +256,12 @@ bool Centred(const QRect &outer)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     return std::abs(2 * outer.x() + outer.width() - (2 * screen.x() + screen.width())) <= 2
            && std::abs(2 * outer.y() + outer.height() - (2 * screen.y() + screen.height())) <= 2;
+}
+
+// A point of a framed window's title bar.
+QPoint TitleBar(const XWindow &window)
+{
+    return QPoint(window.Outer().center().x(), window.Outer().top() + window.frame.top() / 2);
 }
 
 // Each case under each window manager, started on the test's X server first.
@@ -303,6 +319,55 @@ TEST_P(UnderWindowManager, CentresTheMainWindowAndTheOddsTableByTheirOuterRectan
     const std::optional<XWindow> mainAfter = ProgramWindow(mainId);
     ASSERT_TRUE(mainAfter.has_value());
     EXPECT_EQ(mainAfter->Outer(), main->Outer()) << "the main window moved on";
+}
+
+TEST_P(UnderWindowManager, AboutOpensOverTheMainWindowsOuterRectangleAndHandsTheKeypadBack)
+{
+    const QString mainId = StartPlainly().Window().id;
+    ASSERT_TRUE(WaitUntilSettled([&](const XWindow &w) { return w.id == mainId; }))
+        << "the window manager framed no main window";
+    // Found again: it may have moved since it first showed.
+    const std::optional<MainWindowView> view = MainWindowView::Find();
+    ASSERT_TRUE(view.has_value());
+
+    // The Odds Table, dragged by its title bar out of About's way.
+    view->PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Return")});
+    std::optional<XWindow> table = WaitUntilSettled(IsOddsTable);
+    ASSERT_TRUE(table) << "the window manager framed no Odds Table";
+    const QRect tableBefore = table->Outer();
+    Drag(TitleBar(*table), TitleBar(*table) + QPoint(350, -250));
+    table = WaitUntilSettled(IsOddsTable);
+    ASSERT_TRUE(table && table->Outer() != tableBefore) << "the window manager did not move the Odds Table";
+
+    // Help, About.
+    view->PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    std::optional<XWindow> about;
+    ASSERT_TRUE(WaitUntil([&] { return (about = ProgramWindow(IsAbout)).has_value(); })) << "no About window";
+    // Centred on the main window's outer rectangle, each half rounded down.
+    const std::optional<XWindow> main = ProgramWindow(mainId);
+    ASSERT_TRUE(main.has_value());
+    const QRect outer = main->Outer();
+    const QSize aboutSize = about->Outer().size();
+    const QPoint expected(outer.left() + outer.width() / 2 - aboutSize.width() / 2,
+                          outer.top() + outer.height() / 2 - aboutSize.height() / 2);
+    EXPECT_EQ(Describe(about->Outer().topLeft()), Describe(expected))
+        << "About at " << Describe(about->Outer()) << " over a main window at " << Describe(outer);
+    EXPECT_EQ(TransientFor(*about).toStdString(), mainId.toStdString()) << "About is not the main window's transient";
+
+    // Meanwhile the Odds Table is dragged again: the window manager may give
+    // it the focus.
+    Drag(TitleBar(*table), TitleBar(*table) + QPoint(-30, 40));
+    Click(about->geometry.topLeft() + QPoint(10, 10));
+    ASSERT_TRUE(WaitUntil([] { return !ProgramWindow(IsAbout).has_value(); })) << "About does not close";
+
+    EXPECT_TRUE(WaitUntil([&] { return FocusedWindow() == mainId; }))
+        << "the focus is on " << FocusedWindow().toStdString() << ", not on the main window " << mainId.toStdString();
+    // No window is given the focus here: the keys go where the program put it.
+    TypeKeys({QStringLiteral("Num_Lock"), QStringLiteral("KP_1")});
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage shot = view->Shot();
+        return GroupLabelShows(shot, RightColour) || GroupLabelShows(shot, WrongColour);
+    }, 20s)) << "the keypad does not answer in the main window";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, UnderWindowManager, ::testing::Values("openbox", "metacity"),
