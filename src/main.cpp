@@ -1,14 +1,31 @@
 #include "forms/ApplicationTitle.h"
 #include "forms/StartUp.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
 
 int main(int argc, char *argv[])
 {
+    // Settled first: with no display to reach, Qt would abort.
+    const tarvik::WindowSystem windowSystem = tarvik::ChooseWindowSystem(argc, argv);
+    if (windowSystem == tarvik::WindowSystem::None) {
+        std::fputs("tarvik: no display to show the windows on: neither an X server (DISPLAY) nor a Wayland "
+                   "compositor (WAYLAND_DISPLAY) answers\n",
+                   stderr);
+        return 1;
+    }
+    const QByteArray platform = tarvik::QtPlatformName(windowSystem);
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
+    // Only for us: programs we start (the browser) choose their own.
+    if (!platform.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM");
+
     try {
         tarvik::ApplicationWindows forms = tarvik::CreateWindows();
         return tarvik::RunApplication(forms, tarvik::HistoryFile(QCoreApplication::arguments()));

@@ -2,7 +2,10 @@
 
 #include "forms/WindowPictures.h"
 #include "platform/PictureView.h"
+#include "platform/ScreenPlacement.h"
 #include "platform/WebAddress.h"
+
+#include <QWindow>
 
 namespace tarvik {
 
@@ -65,13 +68,27 @@ void AboutWindow::fitToPicture()
 
 void AboutWindow::placeOver(const QWidget &mainWindow)
 {
-    move(AboutPosition(mainWindow.frameGeometry(), frameGeometry().size()));
+    MoveOuterFrameTo(*this, AboutPosition(OuterFrame(mainWindow), OuterFrame(*this).size()));
 }
 
 int AboutWindow::showOver(const QWidget &mainWindow)
 {
-    placeOver(mainWindow);
-    return exec();
+    // Transient for the main window itself, not just for the application: the
+    // window manager keeps it above that window and treats the two as one.
+    create();
+    windowHandle()->setTransientParent(mainWindow.window()->windowHandle());
+    m_over = &mainWindow;
+    const int result = exec();
+    m_over = nullptr;
+    return result;
+}
+
+void AboutWindow::showEvent(QShowEvent *event)
+{
+    // Placed now, from the main window's frame as it is at this moment.
+    if (m_over)
+        placeOver(*m_over);
+    QDialog::showEvent(event);
 }
 
 void AboutWindow::onPictureClicked()

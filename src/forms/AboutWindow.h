@@ -15,7 +15,8 @@ class PictureView;
 QPoint AboutPosition(const QRect &mainOuter, const QSize &aboutOuter);
 
 // The borderless About picture. Three areas of it open web addresses; a click
-// anywhere else closes it. Application-modal while it is open.
+// anywhere else closes it. Application-modal while it is open, and the
+// window system's transient of the main window it is shown over.
 class AboutWindow : public QDialog {
     Q_OBJECT
 
@@ -23,9 +24,11 @@ public:
     // Throws EJpegError when the About picture cannot be decoded.
     explicit AboutWindow(QWidget *parent = nullptr);
 
-    // Places the window centred over mainWindow.
+    // Places the window centred over mainWindow, by both outer rectangles as
+    // the window system reports them now.
     void placeOver(const QWidget &mainWindow);
-    // "About": places it, then shows it modally and returns once it is closed.
+    // "About": shows it modally, placed over mainWindow at the moment it
+    // shows, and returns once it is closed.
     int showOver(const QWidget &mainWindow);
 
     // Handlers, public so a caller can run them as the window system would.
@@ -45,8 +48,13 @@ public:
     };
     const Controls &Ui() const { return m_ui; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     Controls m_ui;
+    // The main window while shown over it.
+    const QWidget *m_over = nullptr;
 };
 
 } // namespace tarvik

@@ -10,6 +10,7 @@
 #include "forms/VersionCheck.h"
 #include "forms/WindowPictures.h"
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 #include "platform/HttpHeadClient.h"
 #include "platform/KeyCodes.h"
 #include "platform/PictureButton.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -39,33 +39,6 @@ namespace {
 
 constexpr ColorValue kShrinkStripColor = 0x7FFF85;
 constexpr ColorValue kErrorTableColor = 0x99FF99;
-
-// Every font is "MS Sans Serif" at a pixel height. Where that face is missing,
-// Liberation Sans (metrics of the common Windows sans-serif) keeps the texts
-// inside their fixed boxes; wider faces wrap "Last Group " in its 91 pixels.
-QString SansFamily()
-{
-    // The font system answers any family name with some face, so ask for
-    // the ones that are really installed.
-    static const QString family = [] {
-        const QStringList installed = QFontDatabase::families();
-        for (const char *name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial"}) {
-            if (installed.contains(QString::fromLatin1(name)))
-                return QString::fromLatin1(name);
-        }
-        return QString();
-    }();
-    return family;
-}
-
-QFont SansFont(int pixels, bool bold)
-{
-    QFont font(SansFamily());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 void SetTextColor(QWidget *widget, ColorValue color)
 {
@@ -784,8 +757,10 @@ void MainWindow::showAbout()
 {
     if (!m_aboutWindow)
         return;
-    m_aboutWindow->placeOver(*this);
-    m_aboutWindow->exec();
+    m_aboutWindow->showOver(*this);
+    // The keypad answers here again, wherever the window manager would put
+    // the focus (the Odds Table, if it was dragged meanwhile).
+    activateWindow();
 }
 
 void MainWindow::dealNextHand()

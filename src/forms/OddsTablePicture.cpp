@@ -1,8 +1,8 @@
 #include "forms/OddsTablePicture.h"
 
+#include "platform/Fonts.h"
 #include "trainer/GroupTable.h"
 
-#include <QFont>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,18 +12,6 @@ namespace tarvik {
 namespace {
 
 constexpr int kDigitRightGap = 4;
-
-QFont PictureFont(int pixelSize, bool bold)
-{
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    // Hard-edged glyphs: at this size smoothing only blurs the white digits.
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
-}
 
 // The text's ink alone, cropped to its exact bounds, so that it can be placed
 // by its pixels rather than by the font's advance and side bearings.
@@ -95,7 +83,26 @@ void DrawGroupCell(QPainter &painter, const QRect &inside, int group, const QIma
                       inside.top() + (inside.height() - digit.height()) / 2, digit);
 }
 
+QFont PictureFont(int pixelSize, bool bold)
+{
+    QFont font = SansFont(pixelSize, bold);
+    // Hard-edged glyphs: at this size smoothing only blurs the white digits.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
 } // namespace
+
+QFont OddsTableHeadingFont()
+{
+    return PictureFont(12, true);
+}
+
+QFont OddsTableDigitFont()
+{
+    return PictureFont(11, false);
+}
 
 QColor GroupFillColor(int group)
 {

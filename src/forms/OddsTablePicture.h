@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 
 namespace tarvik {
@@ -20,6 +21,11 @@ inline constexpr int Height = Cells * CellHeight + 1; // 295
 // The fill of a cell of group 0 to 8: yellow for no group, then one colour for
 // each class of groups.
 QColor GroupFillColor(int group);
+
+// The rank headings' face and the group digits' face at 1x, both the
+// windows' sans-serif (see SansFamily).
+QFont OddsTableHeadingFont();
+QFont OddsTableDigitFont();
 
 // The picture for a device pixel ratio: Width x Height in device-independent
 // pixels, drawn with the screen's own pixels (lines, cells and lettering all

@@ -12,14 +12,19 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
 
 namespace tarvik::e2e {
 
@@ -44,25 +49,85 @@ QString Xdotool(const QStringList &arguments, bool allowNothingFound = false)
     Fail(run.Describe(program, arguments));
 }
 
+// The tests' own connection to the X server, through their application.
+xcb_connection_t *Connection()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (x11 == nullptr)
+        Fail(QStringLiteral("the tests' application is not on X"));
+    return x11->connection();
+}
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+Reply<T> Owned(T *reply)
+{
+    return Reply<T>(reply, &std::free);
+}
+
+xcb_window_t WindowOf(const QString &id)
+{
+    bool ok = false;
+    const uint window = id.toUInt(&ok);
+    if (!ok)
+        Fail(QStringLiteral("not a window id: %1").arg(id));
+    return xcb_window_t(window);
+}
+
+xcb_atom_t Atom(const char *name)
+{
+    xcb_connection_t *connection = Connection();
+    const auto reply = Owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+    if (!reply)
+        Fail(QStringLiteral("no atom %1").arg(QString::fromLatin1(name)));
+    return reply->atom;
+}
+
+// The 32-bit values of a window's property, none if it has no such property.
+std::vector<uint32_t> Property(xcb_window_t window, const char *name, xcb_atom_t type)
+{
+    xcb_connection_t *connection = Connection();
+    const auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, Atom(name), type, 0, 64), nullptr));
+    if (!reply || reply->format != 32 || reply->type != type)
+        return {};
+    const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return std::vector<uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+}
+
+// The window's own area on the screen. (xdotool's getwindowgeometry adds the
+// frame's offset a second time under a window manager.)
 QRect WindowGeometry(const QString &id)
 {
-    // --shell prints WINDOW=, X=, Y=, WIDTH=, HEIGHT= and SCREEN= lines.
-    QRect geometry;
-    const QStringList lines = Xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id})
-                                  .split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        const QString key = line.section(u'=', 0, 0);
-        const int value = line.section(u'=', 1).toInt();
-        if (key == u"X")
-            geometry.moveLeft(value);
-        else if (key == u"Y")
-            geometry.moveTop(value);
-        else if (key == u"WIDTH")
-            geometry.setWidth(value);
-        else if (key == u"HEIGHT")
-            geometry.setHeight(value);
-    }
-    return geometry;
+    xcb_connection_t *connection = Connection();
+    const xcb_window_t window = WindowOf(id);
+    const auto geometry = Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    if (!geometry)
+        Fail(QStringLiteral("window %1 is gone").arg(id));
+    const auto onRoot = Owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr));
+    if (!onRoot)
+        Fail(QStringLiteral("window %1 is gone").arg(id));
+    return QRect(onRoot->dst_x, onRoot->dst_y, geometry->width, geometry->height);
+}
+
+// The frame the window manager says it put around the window.
+QMargins FrameExtents(const QString &id)
+{
+    // Left, right, top, bottom.
+    const std::vector<uint32_t> extents = Property(WindowOf(id), "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    if (extents.size() != 4)
+        return {};
+    return QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+}
+
+xcb_window_t RootWindow()
+{
+    const xcb_setup_t *setup = xcb_get_setup(Connection());
+    return xcb_setup_roots_iterator(setup).data->root;
 }
 
 } // namespace
@@ -143,12 +208,28 @@ QList<XWindow> VisibleWindows(const QString &className)
     for (const QString &id : ids) {
         // A window may go between the search and these questions.
         try {
-            XWindow window{id, Xdotool({QStringLiteral("getwindowname"), id}).trimmed(), WindowGeometry(id)};
+            XWindow window{id, Xdotool({QStringLiteral("getwindowname"), id}).trimmed(), WindowGeometry(id),
+                           FrameExtents(id)};
             windows.append(window);
         } catch (const std::runtime_error &) {
         }
     }
     return windows;
+}
+
+QString FocusedWindow()
+{
+    xcb_connection_t *connection = Connection();
+    const auto reply = Owned(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!reply || reply->focus == XCB_WINDOW_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+        return {};
+    return QString::number(reply->focus);
+}
+
+QString TransientFor(const XWindow &window)
+{
+    const std::vector<uint32_t> owner = Property(WindowOf(window.id), "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW);
+    return owner.size() == 1 ? QString::number(owner.front()) : QString();
 }
 
 void Focus(const XWindow &window)
@@ -168,10 +249,101 @@ void PressKeys(const XWindow &window, const QStringList &keys)
     TypeKeys(keys);
 }
 
+namespace {
+
+QPoint MousePosition()
+{
+    xcb_connection_t *connection = Connection();
+    const auto reply =
+        Owned(xcb_query_pointer_reply(connection, xcb_query_pointer(connection, RootWindow()), nullptr));
+    if (!reply)
+        Fail(QStringLiteral("no mouse"));
+    return QPoint(reply->root_x, reply->root_y);
+}
+
+// xdotool's arguments that move the mouse to to and wait until it is there;
+// none if it is there already (xdotool would wait in vain for it to move).
+QStringList MoveMouse(QPoint to)
+{
+    if (MousePosition() == to)
+        return {};
+    return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(to.x()), QString::number(to.y())};
+}
+
+} // namespace
+
 void Click(QPoint onScreen)
 {
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
-             QString::number(onScreen.y()), QStringLiteral("click"), QStringLiteral("1")});
+    Xdotool(MoveMouse(onScreen) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Drag(QPoint from, QPoint to)
+{
+    QStringList arguments = MoveMouse(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};
+    // In steps, as a hand moves: a window manager starts a move only once the
+    // mouse has gone a few pixels.
+    constexpr int Steps = 6;
+    QPoint last = from;
+    for (int step = 1; step <= Steps; ++step) {
+        const QPoint at = from + (to - from) * step / Steps;
+        if (at == last)
+            continue;
+        arguments << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove")
+                  << QStringLiteral("--sync") << QString::number(at.x()) << QString::number(at.y());
+        last = at;
+    }
+    arguments << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup") << QStringLiteral("1");
+    Xdotool(arguments);
+}
+
+WindowManager::WindowManager(const QString &program)
+{
+    QStringList arguments = {QStringLiteral("--sm-disable")};
+    // The system's settings, not the user's.
+    const QString openboxSettings = QStringLiteral("/etc/xdg/openbox/rc.xml");
+    if (program == QStringLiteral("openbox") && QFile::exists(openboxSettings))
+        arguments << QStringLiteral("--config-file") << openboxSettings;
+    if (program == QStringLiteral("metacity"))
+        arguments << QStringLiteral("--no-composite");
+    const pid_t parent = getpid();
+    m_process.setChildProcessModifier([parent] {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+    });
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.start(program, arguments);
+    if (!m_process.waitForStarted(20'000))
+        Fail(QStringLiteral("%1 did not start (is it installed?): %2").arg(program, m_process.errorString()));
+    // A window manager announces itself on the root window once it manages
+    // the screen.
+    const bool managing = WaitUntil([this] {
+        return m_process.state() == QProcess::Running
+               && !Property(RootWindow(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();
+    });
+    if (!managing)
+        Fail(QStringLiteral("%1 does not manage the screen").arg(program));
+}
+
+WindowManager::~WindowManager()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(20'000)) {
+        m_process.kill();
+        m_process.waitForFinished(20'000);
+    }
+}
+
+QString UnusedDisplay()
+{
+    // Xvfb -displayfd takes the lowest free number; none runs this far up.
+    for (int number = 900; number < 1000; ++number) {
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number))
+            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+    }
+    Fail(QStringLiteral("no unused display number"));
 }
 
 QStringList ChildProcesses()
@@ -208,7 +380,7 @@ QImage GrabScreen(const QRect &area)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-Program::Program(const QString &path, const QStringList &arguments)
+Program::Program(const QString &path, const QStringList &arguments, const EnvironmentChanges &changes)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -218,6 +390,12 @@ Program::Program(const QString &path, const QStringList &arguments)
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
                            QStringLiteral("suppressions=" TARVIK_LSAN_SUPPRESSIONS ":print_suppressions=0"));
+    for (const auto &[name, value] : changes) {
+        if (value)
+            environment.insert(name, *value);
+        else
+            environment.remove(name);
+    }
     m_process.setProcessEnvironment(environment);
     const pid_t parent = getpid();
     m_process.setChildProcessModifier([parent] {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -14,6 +15,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 // Drives a real X server the way a person would: starts programs on it, finds
 // their windows, moves the mouse and presses keys with xdotool, and looks at
@@ -60,11 +63,20 @@ bool WaitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
 struct XWindow {
     QString id;
     QString title;
-    QRect geometry; // on the screen; with no window manager there is no frame
+    QRect geometry; // the window's own area on the screen, any frame excluded
+    QMargins frame; // the window manager's frame around it; none without one
+
+    // The outer rectangle, frame included.
+    QRect Outer() const { return geometry.marginsAdded(frame); }
 };
 
 // The mapped top-level windows whose class is className.
 QList<XWindow> VisibleWindows(const QString &className);
+
+// The window with the keyboard focus (its id), empty if none.
+QString FocusedWindow();
+// The window that window is a transient of (WM_TRANSIENT_FOR), empty if none.
+QString TransientFor(const XWindow &window);
 
 // Gives window the keyboard focus (nobody else does without a window
 // manager) and waits until it has it.
@@ -76,6 +88,25 @@ void TypeKeys(const QStringList &keys);
 void PressKeys(const XWindow &window, const QStringList &keys);
 // Moves the mouse to a point of the screen and clicks the left button.
 void Click(QPoint onScreen);
+// Presses the left button at from, moves the mouse to to in steps and
+// releases it there.
+void Drag(QPoint from, QPoint to);
+
+// A window manager on the session's X server (openbox, metacity), started
+// and waited for until it manages the screen, and ended with this object.
+class WindowManager {
+public:
+    explicit WindowManager(const QString &program);
+    ~WindowManager();
+    WindowManager(const WindowManager &) = delete;
+    WindowManager &operator=(const WindowManager &) = delete;
+
+private:
+    QProcess m_process;
+};
+
+// A display name (":N") at which no X server runs.
+QString UnusedDisplay();
 
 // The command names of this process's children that are still there, but for
 // the X server: a case that ends cleanly leaves none.
@@ -84,11 +115,17 @@ QStringList ChildProcesses();
 // What the screen shows in area.
 QImage GrabScreen(const QRect &area);
 
-// A program started on the X server with a private runtime folder, and ended
-// (killed, if need be) with this object.
+// Changes to a program's environment, in order: a variable and its value, or
+// no value to remove the variable.
+using EnvironmentChanges = QList<std::pair<QString, std::optional<QString>>>;
+
+// A program started on the X server with Qt's X platform and a private
+// runtime folder, and ended (killed, if need be) with this object. changes
+// apply last.
 class Program {
 public:
-    explicit Program(const QString &path, const QStringList &arguments = {});
+    explicit Program(const QString &path, const QStringList &arguments = {},
+                     const EnvironmentChanges &changes = {});
     ~Program();
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;

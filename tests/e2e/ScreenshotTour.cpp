@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -46,14 +45,9 @@ void Save(const QImage &image, const QDir &folder, const QString &name)
 
 void Tour(const QDir &folder)
 {
-    // The version check gets its 404 here if the port is free; otherwise it
-    // fails as quietly.
-    std::unique_ptr<tarvik::test::ScriptedHttpServer> server;
-    try {
-        server = std::make_unique<tarvik::test::ScriptedHttpServer>(quint16{TARVIK_E2E_PORT});
-    } catch (const std::runtime_error &) {
-    }
-    Program program(QStringLiteral(TARVIK_E2E_PROGRAM));
+    // The version check gets its 404 here.
+    const tarvik::test::ScriptedHttpServer server;
+    Program program(QStringLiteral(TARVIK_E2E_PROGRAM), {}, {{QStringLiteral("TARVIK_E2E_SITE"), server.Url()}});
     const MainWindowView view = MainWindowView::WaitFor(program);
 
     ForcedCard shown = ForcedCard::None;

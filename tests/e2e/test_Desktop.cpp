@@ -3,16 +3,24 @@
 #include "DesktopDriver.h"
 #include "MainWindowView.h"
 
+#include "support/RefusingPort.h"
 #include "support/ScriptedHttpServer.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace tarvik::e2e {
 namespace {
 
+using test::RefusingPort;
 using test::ScriptedHttpServer;
 
 constexpr char OldVersionPage[] = "/OldVersions/OldVersion1.0.htm";
@@ -37,17 +45,20 @@ double CardInk(const QImage &clientShot, const QRect &card)
 
 class Desktop : public ::testing::Test {
 protected:
-    // A web server on the port the tested program asks; without a script it
-    // answers 404.
+    // A web server for the program to ask; without a script it answers 404.
     ScriptedHttpServer &StartServer()
     {
-        m_server = std::make_unique<ScriptedHttpServer>(quint16{TARVIK_E2E_PORT});
+        m_server = std::make_unique<ScriptedHttpServer>();
         return *m_server;
     }
 
-    Program &StartProgram()
+    // The program, its web addresses under the server's site; with no server,
+    // under a port that refuses.
+    Program &StartProgram(const QStringList &arguments = {}, EnvironmentChanges changes = {})
     {
-        m_program = std::make_unique<Program>(QStringLiteral(TARVIK_E2E_PROGRAM));
+        const QString site = m_server ? m_server->Url() : RefusingPort::Shared().Url();
+        changes.prepend({QStringLiteral("TARVIK_E2E_SITE"), site});
+        m_program = std::make_unique<Program>(QStringLiteral(TARVIK_E2E_PROGRAM), arguments, changes);
         return *m_program;
     }
 
@@ -201,6 +212,265 @@ TEST_F(Desktop, HelpOpensTheOddsTableAndFileExitEndsTheProgram)
     EXPECT_EQ(m_program->ExitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program->ExitCode(), 0) << m_program->Diagnostics().toStdString();
 }
+
+// --- under a window manager ---------------------------------------------------
+
+std::string Describe(QPoint point)
+{
+    return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toStdString();
+}
+
+std::string Describe(const QRect &rect)
+{
+    return Describe(rect.topLeft()) + QStringLiteral(" %1x%2").arg(rect.width()).arg(rect.height()).toStdString();
+}
+
+// The program's visible window that which picks, if any.
+std::optional<XWindow> ProgramWindow(const std::function<bool(const XWindow &)> &which)
+{
+    for (const XWindow &window : VisibleWindows(ProgramClass))
+        if (which(window))
+            return window;
+    return std::nullopt;
+}
+
+std::optional<XWindow> ProgramWindow(const QString &id)
+{
+    return ProgramWindow([&id](const XWindow &window) { return window.id == id; });
+}
+
+bool IsOddsTable(const XWindow &window)
+{
+    return window.title == QStringLiteral("Preflop Odds Table");
+}
+
+bool IsAbout(const XWindow &window)
+{
+    return window.geometry.size() == QSize(350, 350);
+}
+
+// Whether outer's centre lies within a pixel of the centre of the screen's
+// available area, across and down.
+bool Centred(const QRect &outer)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    return std::abs(2 * outer.x() + outer.width() - (2 * screen.x() + screen.width())) <= 2
+           && std::abs(2 * outer.y() + outer.height() - (2 * screen.y() + screen.height())) <= 2;
+}
+
+// A point of a framed window's title bar.
+QPoint TitleBar(const XWindow &window)
+{
+    return QPoint(window.Outer().center().x(), window.Outer().top() + window.frame.top() / 2);
+}
+
+// Each case under each window manager, started on the test's X server first.
+class UnderWindowManager : public Desktop, public ::testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override { m_windowManager = std::make_unique<WindowManager>(QString::fromLatin1(GetParam())); }
+
+    void TearDown() override
+    {
+        m_program.reset();
+        m_windowManager.reset();
+        Desktop::TearDown();
+    }
+
+    // Waits for the window that which picks to be framed and to hold still
+    // for a quarter of a second; gives it as last seen.
+    std::optional<XWindow> WaitUntilSettled(const std::function<bool(const XWindow &)> &which)
+    {
+        std::optional<XWindow> window;
+        QElapsedTimer still;
+        QRect last;
+        WaitUntil([&] {
+            window = ProgramWindow(which);
+            if (!window || window->frame.isNull()) {
+                still.invalidate();
+                return false;
+            }
+            if (!still.isValid() || window->Outer() != last) {
+                last = window->Outer();
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= 250;
+        });
+        return window;
+    }
+
+    std::unique_ptr<WindowManager> m_windowManager;
+};
+
+TEST_P(UnderWindowManager, CentresTheMainWindowAndTheOddsTableByTheirOuterRectangles)
+{
+    const MainWindowView view = StartPlainly();
+    const QString mainId = view.Window().id;
+
+    const std::optional<XWindow> main = WaitUntilSettled([&](const XWindow &w) { return w.id == mainId; });
+    ASSERT_TRUE(main && !main->frame.isNull()) << "the window manager framed no main window";
+    EXPECT_TRUE(Centred(main->Outer())) << "main window's outer rectangle: " << Describe(main->Outer());
+
+    view.PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Return")});
+    const std::optional<XWindow> table = WaitUntilSettled(IsOddsTable);
+    ASSERT_TRUE(table && !table->frame.isNull()) << "the window manager framed no Odds Table";
+    EXPECT_TRUE(Centred(table->Outer())) << "Odds Table's outer rectangle: " << Describe(table->Outer());
+
+    const std::optional<XWindow> mainAfter = ProgramWindow(mainId);
+    ASSERT_TRUE(mainAfter.has_value());
+    EXPECT_EQ(mainAfter->Outer(), main->Outer()) << "the main window moved on";
+}
+
+TEST_P(UnderWindowManager, AboutOpensOverTheMainWindowsOuterRectangleAndHandsTheKeypadBack)
+{
+    const QString mainId = StartPlainly().Window().id;
+    ASSERT_TRUE(WaitUntilSettled([&](const XWindow &w) { return w.id == mainId; }))
+        << "the window manager framed no main window";
+    // Found again: it may have moved since it first showed.
+    const std::optional<MainWindowView> view = MainWindowView::Find();
+    ASSERT_TRUE(view.has_value());
+
+    // The Odds Table, dragged by its title bar out of About's way.
+    view->PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Return")});
+    std::optional<XWindow> table = WaitUntilSettled(IsOddsTable);
+    ASSERT_TRUE(table) << "the window manager framed no Odds Table";
+    const QRect tableBefore = table->Outer();
+    Drag(TitleBar(*table), TitleBar(*table) + QPoint(350, -250));
+    table = WaitUntilSettled(IsOddsTable);
+    ASSERT_TRUE(table && table->Outer() != tableBefore) << "the window manager did not move the Odds Table";
+
+    // Help, About.
+    view->PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    std::optional<XWindow> about;
+    ASSERT_TRUE(WaitUntil([&] { return (about = ProgramWindow(IsAbout)).has_value(); })) << "no About window";
+    // Centred on the main window's outer rectangle, each half rounded down.
+    const std::optional<XWindow> main = ProgramWindow(mainId);
+    ASSERT_TRUE(main.has_value());
+    const QRect outer = main->Outer();
+    const QSize aboutSize = about->Outer().size();
+    const QPoint expected(outer.left() + outer.width() / 2 - aboutSize.width() / 2,
+                          outer.top() + outer.height() / 2 - aboutSize.height() / 2);
+    EXPECT_EQ(Describe(about->Outer().topLeft()), Describe(expected))
+        << "About at " << Describe(about->Outer()) << " over a main window at " << Describe(outer);
+    EXPECT_EQ(TransientFor(*about).toStdString(), mainId.toStdString()) << "About is not the main window's transient";
+
+    // Meanwhile the Odds Table is dragged again: the window manager may give
+    // it the focus.
+    Drag(TitleBar(*table), TitleBar(*table) + QPoint(-30, 40));
+    Click(about->geometry.topLeft() + QPoint(10, 10));
+    ASSERT_TRUE(WaitUntil([] { return !ProgramWindow(IsAbout).has_value(); })) << "About does not close";
+
+    EXPECT_TRUE(WaitUntil([&] { return FocusedWindow() == mainId; }))
+        << "the focus is on " << FocusedWindow().toStdString() << ", not on the main window " << mainId.toStdString();
+    // No window is given the focus here: the keys go where the program put it.
+    TypeKeys({QStringLiteral("Num_Lock"), QStringLiteral("KP_1")});
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage shot = view->Shot();
+        return GroupLabelShows(shot, RightColour) || GroupLabelShows(shot, WrongColour);
+    }, 20s)) << "the keypad does not answer in the main window";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, UnderWindowManager, ::testing::Values("openbox", "metacity"),
+                         [](const auto &info) { return std::string(info.param); });
+
+// --- the window system --------------------------------------------------------
+
+// How the program finds its display when started as from a desktop's menu.
+enum class Outcome {
+    ShowsOnX,           // the main window on the test's X server, nothing on stderr
+    NoDisplay,          // exit status 1 and one line on stderr
+    RunsOnNamedPlatform // starts (its version check asks) wherever the user said
+};
+
+struct DisplayCase {
+    const char *name;
+    std::function<EnvironmentChanges()> changes; // at run time: the test's X server is known then
+    QStringList arguments;
+    Outcome outcome;
+};
+
+void PrintTo(const DisplayCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DisplayChoice : public Desktop, public ::testing::WithParamInterface<DisplayCase> {};
+
+TEST_P(DisplayChoice, XFirstWaylandSecondAndWhatTheUserNamesWins)
+{
+    const DisplayCase &c = GetParam();
+    ScriptedHttpServer &server = StartServer();
+    Program &program = StartProgram(c.arguments, c.changes());
+
+    switch (c.outcome) {
+    case Outcome::ShowsOnX: {
+        const MainWindowView view = MainWindowView::WaitFor(program);
+        EXPECT_EQ(view.Client().size(), QSize(700, 435));
+        // Start-up is over once the version check has asked.
+        EXPECT_TRUE(WaitUntil([&] { return server.Requests().size() == 1; }));
+        EXPECT_EQ(program.Diagnostics().toStdString(), "");
+        EXPECT_TRUE(program.Running());
+        break;
+    }
+    case Outcome::NoDisplay: {
+        ASSERT_TRUE(program.WaitForExit()) << "the program is still running";
+        EXPECT_EQ(program.ExitStatus(), QProcess::NormalExit) << "it crashed or aborted";
+        EXPECT_EQ(program.ExitCode(), 1);
+        const QString said = program.Diagnostics();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("tarvik: no display")) && said.count(u'\n') == 1
+                    && said.endsWith(u'\n'))
+            << "not one line: " << said.toStdString();
+        EXPECT_TRUE(server.Requests().isEmpty());
+        break;
+    }
+    case Outcome::RunsOnNamedPlatform:
+        EXPECT_TRUE(WaitUntil([&] { return server.Requests().size() == 1 || !program.Running(); }));
+        EXPECT_TRUE(program.Running()) << program.Diagnostics().toStdString();
+        EXPECT_EQ(server.Requests().size(), 1) << "the program did not start";
+        break;
+    }
+}
+
+// A name under which no Wayland compositor listens.
+const QString NoCompositor = QStringLiteral("tarvik-no-compositor");
+const QString Platform = QStringLiteral("QT_QPA_PLATFORM");
+const QString X = QStringLiteral("DISPLAY");
+const QString Wayland = QStringLiteral("WAYLAND_DISPLAY");
+
+INSTANTIATE_TEST_SUITE_P(
+    NoPlatformNamed, DisplayChoice,
+    ::testing::Values(
+        // Qt alone would take Wayland here, and abort without a compositor.
+        DisplayCase{"WaylandSessionWithX",
+                    [] {
+                        return EnvironmentChanges{{Platform, std::nullopt},
+                                                  {Wayland, NoCompositor},
+                                                  {QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland")},
+                                                  {QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE")}};
+                    },
+                    {}, Outcome::ShowsOnX},
+        DisplayCase{"NeitherDisplaySet",
+                    [] {
+                        return EnvironmentChanges{{Platform, std::nullopt}, {X, std::nullopt}, {Wayland, std::nullopt}};
+                    },
+                    {}, Outcome::NoDisplay},
+        DisplayCase{"XServerGoneNoCompositor",
+                    [] {
+                        return EnvironmentChanges{{Platform, std::nullopt}, {X, UnusedDisplay()}, {Wayland, NoCompositor}};
+                    },
+                    {}, Outcome::NoDisplay},
+        DisplayCase{"PlatformInTheEnvironment",
+                    [] {
+                        return EnvironmentChanges{
+                            {Platform, QStringLiteral("offscreen")}, {X, std::nullopt}, {Wayland, std::nullopt}};
+                    },
+                    {}, Outcome::RunsOnNamedPlatform},
+        DisplayCase{"PlatformOnTheCommandLine",
+                    [] {
+                        return EnvironmentChanges{{Platform, std::nullopt}, {X, std::nullopt}, {Wayland, std::nullopt}};
+                    },
+                    {QStringLiteral("-platform"), QStringLiteral("offscreen")}, Outcome::RunsOnNamedPlatform}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace tarvik::e2e

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "support/RefusingPort.h"
 #include "support/ScriptedRandom.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QTcpServer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,14 +12,11 @@
 
 namespace tarvik::test {
 
-// An address on loopback where nothing listens: the version check fails at once.
+// An address on loopback that refuses for the whole test run: the version
+// check fails at once.
 inline QString RefusingAddress()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
+    return RefusingPort::Shared().Url();
 }
 
 // Watches for message boxes while a test runs, records their texts and

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,16 @@ TEST_F(AboutFormTest, PlacedOverAFramedMainWindowByItsOuterRectangle)
 
     about->placeOver(framed);
     EXPECT_EQ(about->frameGeometry().topLeft(), QPoint(378, 165));
+}
+
+TEST_F(AboutFormTest, IsTheTransientOfTheMainWindowItIsShownOver)
+{
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    QWindow *owner = nullptr;
+    RunModal([&] { owner = about->windowHandle()->transientParent(); });
+    EXPECT_EQ(owner, mainWindow.windowHandle());
+    EXPECT_NE(owner, nullptr);
 }
 
 TEST_F(AboutFormTest, ClicksOpenTheAddressUnderThemOrCloseTheWindow)

@@ -1,5 +1,6 @@
 #include "forms/VersionCheck.h"
 #include "platform/HttpHeadClient.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QAbstractButton>
@@ -18,10 +19,13 @@ namespace {
 using namespace std::chrono_literals;
 using tarvik::CheckNewerVersion;
 using tarvik::HttpHeadClient;
+using tarvik::test::RefusingPort;
 using tarvik::test::ScriptedHttpServer;
 using Reply = ScriptedHttpServer::Reply;
 
-constexpr auto Slack = 1500ms;
+// Slack over the client's time limit for a loaded machine (sanitizers, tests
+// side by side) to schedule us.
+constexpr auto Slack = 4000ms;
 const QByteArray Path = "/OldVersions/OldVersion1.0.htm";
 
 // Notes every message box that shows up and closes it, as a user pressing OK
@@ -216,10 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, CheckNewerVersionFailure,
     ::testing::Values(
         FailureCase{"refused",
-                    [](ScriptedHttpServer &) {
-                        return QStringLiteral("http://127.0.0.1:%1")
-                            .arg(ScriptedHttpServer::UnusedPort());
-                    }},
+                    [](ScriptedHttpServer &) { return RefusingPort::Shared().Url(); }},
         // The .invalid domain never resolves, so nothing leaves the machine.
         FailureCase{"host_does_not_resolve",
                     [](ScriptedHttpServer &) { return QStringLiteral("http://www.tarvik.invalid"); }},

@@ -228,12 +228,13 @@ TEST(DebianPackage, ControlFieldsNameThePackageItsArchitectureAndWhatTheProgramN
         << package->deb.toStdString();
 
     // Qt's three libraries (the gui one holds the xcb platform plugin) and its
-    // charts, the HTTP, JPEG and SQLite libraries, each no older than this
+    // charts, the HTTP, JPEG, SQLite and X libraries, each no older than this
     // build's, and the windows' typeface.
     const std::map<QString, bool> needed = {
         {QStringLiteral("libqt6core6"), true},     {QStringLiteral("libqt6gui6"), true},
         {QStringLiteral("libqt6widgets6"), true},  {QStringLiteral("libcurl4"), true},
-        {QStringLiteral("libjpeg62-turbo"), true}, {QStringLiteral("fonts-liberation2"), false},
+        {QStringLiteral("libjpeg62-turbo"), true}, {QStringLiteral("libxcb1"), true},
+        {QStringLiteral("fonts-liberation2"), false},
         {QStringLiteral("libqt6charts6"), true},   {QStringLiteral("libsqlite3-0"), true},
     };
     const QRegularExpression dependency(QStringLiteral("^([a-z0-9.+-]+)(?: \\(>= ([^)]+)\\))?$"));

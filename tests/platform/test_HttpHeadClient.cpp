@@ -1,10 +1,12 @@
 #include "platform/HttpHeadClient.h"
+#include "support/RefusingPort.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -15,11 +17,26 @@ namespace {
 using namespace std::chrono_literals;
 using tarvik::EHttpError;
 using tarvik::HttpHeadClient;
+using tarvik::test::RefusingPort;
 using tarvik::test::ScriptedHttpServer;
 using Reply = ScriptedHttpServer::Reply;
 
-// Slack over the client's time limit for the test machine to schedule us.
-constexpr auto Slack = 1500ms;
+// Slack over the client's time limit for a loaded machine (sanitizers, tests
+// side by side) to schedule us.
+constexpr auto Slack = 4000ms;
+
+// The latest a failing request given limit may end. Given less than the
+// client's default, it must also end before the default would have: else the
+// limit given is not shown to count.
+std::chrono::milliseconds LatestEnd(std::chrono::milliseconds limit)
+{
+    if (limit < HttpHeadClient::DefaultTimeLimit)
+        return std::min<std::chrono::milliseconds>(limit + Slack, HttpHeadClient::DefaultTimeLimit);
+    return limit + Slack;
+}
+
+// Time enough for a request to loopback that must succeed.
+constexpr auto Ample = 10s;
 
 QByteArray HostOf(const ScriptedHttpServer &server)
 {
@@ -311,7 +328,7 @@ TEST_P(HttpHeadFailure, ThrowsWithinTheTimeLimit)
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(http.Head(url, c.limit), EHttpError);
-    EXPECT_LT(clock.elapsed(), (c.limit + Slack).count());
+    EXPECT_LT(clock.elapsed(), LatestEnd(c.limit).count());
 }
 
 constexpr auto Short = 1000ms;
@@ -320,10 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, HttpHeadFailure,
     ::testing::Values(
         FailureCase{"refused",
-                    [](ScriptedHttpServer &) {
-                        return QStringLiteral("http://127.0.0.1:%1/page")
-                            .arg(ScriptedHttpServer::UnusedPort());
-                    },
+                    [](ScriptedHttpServer &) { return RefusingPort::Shared().Url("/page"); },
                     Short},
         // The .invalid domain never resolves, so nothing leaves the machine.
         FailureCase{"host_does_not_resolve",
@@ -369,8 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Short},
         FailureCase{"redirect_to_refused_port",
                     [](ScriptedHttpServer &s) {
-                        const QByteArray dead = "http://127.0.0.1:"
-                            + QByteArray::number(ScriptedHttpServer::UnusedPort()) + "/x";
+                        const QByteArray dead = RefusingPort::Shared().Url("/x").toLatin1();
                         return Serve(s, Reply::Send(ScriptedHttpServer::Redirect(302, dead)));
                     },
                     Short},
@@ -393,20 +406,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HttpHeadSettings, ConnectsDirectlyWhateverTheEnvironmentSays)
 {
     ScriptedHttpServer server;
-    const QByteArray deadProxy =
-        "http://127.0.0.1:" + QByteArray::number(ScriptedHttpServer::UnusedPort());
+    const QByteArray deadProxy = RefusingPort::Shared().Url().toLatin1();
     HttpHeadClient http;
 
     // A proxy does apply to loopback addresses, so the environment's would be
     // noticed.
     http.SetProxy(QString::fromLatin1(deadProxy));
-    EXPECT_THROW(http.Head(server.Url("/page"), 1000ms), EHttpError);
+    EXPECT_THROW(http.Head(server.Url("/page"), Ample), EHttpError);
 
     const ScopedEnvironment lower("http_proxy", deadProxy);
     const ScopedEnvironment upper("HTTP_PROXY", deadProxy);
     const ScopedEnvironment all("ALL_PROXY", deadProxy);
     http.SetProxy(QString());
-    EXPECT_NO_THROW(http.Head(server.Url("/page"), 1000ms));
+    EXPECT_NO_THROW(http.Head(server.Url("/page"), Ample));
     ASSERT_EQ(server.Requests().size(), 1);
     EXPECT_TRUE(server.Requests().at(0).startsWith("HEAD /page HTTP/1.0\r\n"));
 }
@@ -417,7 +429,7 @@ TEST(HttpHeadSettings, PortReplacesTheSchemesPort)
     HttpHeadClient http;
     http.SetPort(server.Port());
 
-    EXPECT_NO_THROW(http.Head(QStringLiteral("http://127.0.0.1/page"), 1000ms));
+    EXPECT_NO_THROW(http.Head(QStringLiteral("http://127.0.0.1/page"), Ample));
     EXPECT_EQ(server.Requests().size(), 1);
 }
 
@@ -431,7 +443,7 @@ TEST(HttpHeadSettings, TimeOutShortensTheTimeLimit)
     QElapsedTimer clock;
     clock.start();
     EXPECT_THROW(http.Head(server.Url("/page")), EHttpError);
-    EXPECT_LT(clock.elapsed(), (1000ms + Slack).count());
+    EXPECT_LT(clock.elapsed(), LatestEnd(1000ms).count());
 }
 
 TEST(HttpHeadEvents, DispatchesEventsWhileWaitingAndRefusesANestedRequest)

@@ -30,13 +30,10 @@ ScriptedHttpServer::Reply ScriptedHttpServer::Reply::Silent()
     return {Style::Silent, {}, {}};
 }
 
-ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : ScriptedHttpServer(0, parent) {}
-
-ScriptedHttpServer::ScriptedHttpServer(quint16 port, QObject *parent) : QObject(parent), m_server(this)
+ScriptedHttpServer::ScriptedHttpServer(QObject *parent) : QObject(parent), m_server(this)
 {
-    if (!m_server.listen(QHostAddress::LocalHost, port))
-        throw std::runtime_error("test server cannot listen on 127.0.0.1:" + std::to_string(port) + ": "
-                                 + m_server.errorString().toStdString());
+    if (!m_server.listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("test server cannot listen on 127.0.0.1: " + m_server.errorString().toStdString());
     connect(&m_server, &QTcpServer::newConnection, this, &ScriptedHttpServer::Accept);
 }
 
@@ -68,14 +65,6 @@ QByteArray ScriptedHttpServer::Redirect(int status, const QByteArray &location,
                                         const QByteArray &headerName)
 {
     return Response(status, "Moved", {headerName + ": " + location, "Content-Length: 0"});
-}
-
-quint16 ScriptedHttpServer::UnusedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        throw std::runtime_error("no free port for the test");
-    return probe.serverPort();
 }
 
 void ScriptedHttpServer::Accept()

@@ -37,8 +37,6 @@ public:
 
     // Starts listening on an ephemeral port; throws if it cannot.
     explicit ScriptedHttpServer(QObject *parent = nullptr);
-    // Starts listening on the given port; throws if it cannot (taken, say).
-    explicit ScriptedHttpServer(quint16 port, QObject *parent = nullptr);
 
     // How requests for path are answered; paths without a script get a 404.
     void Answer(const QByteArray &path, Reply reply);
@@ -55,8 +53,6 @@ public:
     // A redirection of the given status to location.
     static QByteArray Redirect(int status, const QByteArray &location,
                                const QByteArray &headerName = "Location");
-    // A port on 127.0.0.1 where nothing listens (it was free a moment ago).
-    static quint16 UnusedPort();
 
 private:
     void Accept();

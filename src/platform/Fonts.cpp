@@ -1,0 +1,32 @@
+#include "platform/Fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace tarvik {
+
+QString SansFamily()
+{
+    // The font system answers any family name with some face, a monospaced
+    // serif one where no sans-serif matches, so ask for one really installed.
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char *name : {"MS Sans Serif", "Liberation Sans", "Arimo", "Arial"}) {
+            if (installed.contains(QString::fromLatin1(name)))
+                return QString::fromLatin1(name);
+        }
+        return QString();
+    }();
+    return family;
+}
+
+QFont SansFont(int pixels, bool bold)
+{
+    QFont font(SansFamily());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace tarvik
