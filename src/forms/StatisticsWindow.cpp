@@ -88,6 +88,7 @@ void StatisticsWindow::createControls()
     m_ui.scopeChooser->setObjectName(QStringLiteral("ScopeChooser"));
     m_ui.scopeChooser->addItems({QStringLiteral("This run"), QStringLiteral("Last 7 days"), QStringLiteral("All time")});
     m_ui.scopeChooser->setAccessibleName(QStringLiteral("Answers covered"));
+    m_ui.scopeChooser->setCurrentIndex(int(m_scope));
     connect(m_ui.scopeChooser, &QComboBox::activated, this,
             [this](int index) { SetScope(StatisticsScope(index)); });
 

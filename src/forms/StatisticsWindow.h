@@ -93,7 +93,8 @@ private:
     History &m_history;
     const MemoryModel *m_memory;
     std::function<std::int64_t()> m_nowMs;
-    StatisticsScope m_scope = StatisticsScope::ThisRun;
+    // All time first: a new run has no answers of its own yet.
+    StatisticsScope m_scope = StatisticsScope::AllTime;
     Controls m_ui;
     bool m_refreshPending = false;
 };

@@ -385,6 +385,10 @@ Program::Program(const QString &path, const QStringList &arguments, const Enviro
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeDir.path());
+    // Settings and the answer history in folders of the run's own, never the
+    // user's; a case that needs them kept across runs names its own.
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_runtimeDir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_runtimeDir.filePath(QStringLiteral("data")));
     // A sanitized build reports leaks at exit; these few live in system
     // libraries, not in the program.
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))

@@ -2,6 +2,7 @@
 // and judged by what the screen shows.
 #include "DesktopDriver.h"
 #include "MainWindowView.h"
+#include "history/History.h"
 
 #include "support/RefusingPort.h"
 #include "support/ScriptedHttpServer.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -211,6 +213,63 @@ TEST_F(Desktop, HelpOpensTheOddsTableAndFileExitEndsTheProgram)
     ASSERT_TRUE(m_program->WaitForExit()) << "the program is still running";
     EXPECT_EQ(m_program->ExitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program->ExitCode(), 0) << m_program->Diagnostics().toStdString();
+}
+
+// Answers survive the program: a second run's statistics window shows the
+// first run's answers, read from the history file.
+TEST_F(Desktop, AnswersAreKeptAndTheNextRunsStatisticsShowThem)
+{
+    QTemporaryDir user;
+    ASSERT_TRUE(user.isValid());
+    const QString file = user.filePath(QStringLiteral("history.sqlite3"));
+    const EnvironmentChanges inUserFolder = {{QStringLiteral("TARVIK_HISTORY"), file}};
+    StartServer();
+    {
+        const MainWindowView view = MainWindowView::WaitFor(StartProgram({}, inUserFolder));
+        view.ChooseForcedCard(ForcedCard::None, ForcedCard::Ace);
+        view.ClickAt(place::AnswerButton(1));
+        ExpectVerdict(view, RightColour, "button 1");
+        view.ClickAt(place::AnswerButton(2));
+        ExpectVerdict(view, WrongColour, "button 2");
+        view.PressKeys({QStringLiteral("alt+f"), QStringLiteral("x")});
+        ASSERT_TRUE(m_program->WaitForExit()) << "the program is still running";
+        ASSERT_EQ(m_program->ExitCode(), 0) << m_program->Diagnostics().toStdString();
+    }
+
+    History history;
+    ASSERT_EQ(history.Open(file.toStdString(), 0), HistoryState::Ok) << history.StatusSentence();
+    ASSERT_EQ(history.CountAnswers(), 2) << "one row per scored answer";
+    const auto kinds = history.ByKind();
+    ASSERT_EQ(kinds.size(), 1u);
+    EXPECT_EQ(kinds[0].kind, "AA");
+    EXPECT_EQ(kinds[0].right, 1);
+    history.Close();
+
+    const MainWindowView again = MainWindowView::WaitFor(StartProgram({}, inUserFolder));
+    again.PressKeys({QStringLiteral("ctrl+t")});
+    std::optional<XWindow> statistics;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const XWindow &window : VisibleWindows(ProgramClass))
+            if (window.title == QStringLiteral("Tarvik Statistics"))
+                statistics = window;
+        return statistics.has_value();
+    })) << "windows: " << Describe(VisibleWindows(ProgramClass));
+    // The hands grid: aces, half right, in the middle of the scale; every
+    // other kind in the grey of never answered.
+    const QColor halfRight(0x7C, 0x7B, 0x78);
+    const QColor neverAnswered(0xD9, 0xD9, 0xD9);
+    auto count = [](const QImage &shot, QColor colour) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixelColor(x, y) == colour ? 1 : 0;
+        return n;
+    };
+    QImage shot;
+    EXPECT_TRUE(WaitUntil([&] {
+        shot = GrabScreen(statistics->geometry);
+        return count(shot, halfRight) > 600 && count(shot, neverAnswered) > 168 * 600;
+    })) << "aces' cell " << count(shot, halfRight) << " px, unanswered " << count(shot, neverAnswered) << " px";
 }
 
 // --- under a window manager ---------------------------------------------------
