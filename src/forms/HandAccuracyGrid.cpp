@@ -84,7 +84,7 @@ void HandAccuracyGrid::paintEvent(QPaintEvent *)
             painter.setPen(QColor(0x80, 0x80, 0x80));
             painter.drawRect(rect);
             // Dark text on the light end of the scale, light text on the dark end.
-            painter.setPen(fill.lightness() > 140 ? Qt::black : Qt::white);
+            painter.setPen(fill.lightness() > 115 ? Qt::black : Qt::white);
             painter.setFont(kindFont);
             painter.drawText(rect.adjusted(0, 3, 0, -CellSize / 2), Qt::AlignCenter, cell.kind);
             painter.setFont(groupFont);

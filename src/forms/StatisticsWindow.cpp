@@ -335,7 +335,7 @@ void StatisticsWindow::fillDaily()
         most = std::max(most, day.answers);
         if (day.answers > 0)
             success->append(double(i), 100.0 * double(day.right) / double(day.answers));
-        labels << QDateTime::fromMSecsSinceEpoch(day.dayStartMs, Qt::UTC).toString(QStringLiteral("MM-dd"));
+        labels << QDateTime::fromMSecsSinceEpoch(day.dayStartMs, Qt::UTC).toString(QStringLiteral("d"));
     }
     auto *bars = new QBarSeries;
     bars->append(answers);
@@ -343,23 +343,27 @@ void StatisticsWindow::fillDaily()
     auto *chart = new QChart;
     chart->addSeries(bars);
     chart->addSeries(success);
-    auto *days_axis = new QBarCategoryAxis;
-    days_axis->append(labels);
-    days_axis->setLabelsAngle(-90);
-    chart->addAxis(days_axis, Qt::AlignBottom);
-    bars->attachAxis(days_axis);
-    success->attachAxis(days_axis);
-    auto *count_axis = new QValueAxis;
-    count_axis->setRange(0, double(std::max<std::int64_t>(most, 1)));
-    count_axis->setLabelFormat(QStringLiteral("%d"));
-    count_axis->setTitleText(QStringLiteral("Answers"));
-    chart->addAxis(count_axis, Qt::AlignLeft);
-    bars->attachAxis(count_axis);
-    auto *rate_axis = new QValueAxis;
-    rate_axis->setRange(0, 100);
-    rate_axis->setTitleText(QStringLiteral("Success %"));
-    chart->addAxis(rate_axis, Qt::AlignRight);
-    success->attachAxis(rate_axis);
+    auto *daysAxis = new QBarCategoryAxis;
+    daysAxis->append(labels);
+    chart->addAxis(daysAxis, Qt::AlignBottom);
+    bars->attachAxis(daysAxis);
+    success->attachAxis(daysAxis);
+    auto *countAxis = new QValueAxis;
+    countAxis->setRange(0, double(std::max<std::int64_t>(most, 1)));
+    countAxis->setLabelFormat(QStringLiteral("%d"));
+    countAxis->setTitleText(QStringLiteral("Answers"));
+    chart->addAxis(countAxis, Qt::AlignLeft);
+    bars->attachAxis(countAxis);
+    auto *rateAxis = new QValueAxis;
+    rateAxis->setRange(0, 100);
+    rateAxis->setTitleText(QStringLiteral("Success %"));
+    chart->addAxis(rateAxis, Qt::AlignRight);
+    success->attachAxis(rateAxis);
+    daysAxis->setTitleText(QStringLiteral("Day of the month (UTC)"));
+    // Thirty two-digit labels side by side: small enough to stay whole.
+    QFont dayFont = daysAxis->labelsFont();
+    dayFont.setPixelSize(9);
+    daysAxis->setLabelsFont(dayFont);
     chart->setTitle(QStringLiteral("The last %1 days").arg(DaysShown));
 
     QChart *old = m_ui.daily->chart();
