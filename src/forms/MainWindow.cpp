@@ -454,6 +454,13 @@ void MainWindow::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // The history outlives the window: the next start restores from here.
+    m_memoryKeeper.Save();
+    QMainWindow::closeEvent(event);
+}
+
 void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activatedOnce) {
@@ -597,14 +604,7 @@ void MainWindow::SetHistory(History *history)
 {
     m_history = history;
     m_ui.statisticsAction->setEnabled(history != nullptr);
-    if (!history)
-        return;
-    std::vector<KindAnswer> rows;
-    history->ForEachAnswer([&rows](const AnswerTrace &trace) {
-        if (const std::optional<HandKind> kind = HandKind::Parse(trace.kind))
-            rows.push_back(KindAnswer{trace.atMs, kind->Id(), trace.right, int(trace.answerMs)});
-    });
-    m_trainer.Memory().Rebuild(rows);
+    m_memoryKeeper.Restore(history);
 }
 
 StatisticsWindow *MainWindow::Statistics() const
@@ -620,7 +620,7 @@ void MainWindow::showStatistics()
         m_statisticsWindow = new StatisticsWindow(*m_history, &m_trainer.Memory(), this);
         m_statisticsWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_statisticsWindow, &StatisticsWindow::historyCleared, this,
-                [this] { m_trainer.Memory().Clear(); });
+                [this] { m_memoryKeeper.Cleared(); });
     }
     m_statisticsWindow->show();
     m_statisticsWindow->raise();
@@ -662,7 +662,8 @@ void MainWindow::AnswerScored(const ScoredAnswer &answer)
     record.answerMs = answer.row.answerMs;
     record.filters = filtersInForce();
     // A fault leaves the drill going; the statistics window tells of it.
-    m_history->Record(record);
+    const bool kept = m_history->Record(record);
+    m_memoryKeeper.Recorded(answer.row, kept);
     if (m_statisticsWindow)
         m_statisticsWindow->RefreshSoon();
 }

@@ -14,6 +14,7 @@
 // ProcessMessages paints the verdict -> DealHand -> HandDealt moves the cards
 // onto the new hand.
 
+#include "forms/MemoryKeeper.h"
 #include "forms/Preferences.h"
 #include "platform/StringGrid.h"
 #include "trainer/Trainer.h"
@@ -112,7 +113,7 @@ public:
     void SetVersionCheckAddress(const QString &homePageUrl) { m_versionCheckAddress = homePageUrl; }
 
     // Where scored answers are kept from now on; the memory of the hand
-    // kinds is rebuilt from it. Must outlive the window.
+    // kinds is restored from it. Must outlive the window.
     void SetHistory(History *history);
     // The statistics window, once it has been opened.
     StatisticsWindow *Statistics() const;
@@ -152,6 +153,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -173,6 +175,7 @@ private:
     std::string filtersInForce() const;
 
     Trainer m_trainer;
+    MemoryKeeper m_memoryKeeper{m_trainer.Memory()};
     Controls m_ui;
     Preferences m_preferences;
     bool m_numberRowAnswers = false;

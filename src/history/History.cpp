@@ -210,7 +210,7 @@ bool History::OpenReadOnly(const std::string &whyNotWritable)
         if (rc == SQLITE_OK)
             rc = m_db.QueryInt("PRAGMA user_version", version);
     }
-    if (rc != SQLITE_OK || version < HistorySchema::Version) {
+    if (rc != SQLITE_OK || version < HistorySchema::OldestReadable) {
         // Nothing we can read: an older form needs the upgrade it cannot get.
         m_db.Close();
         return false;
@@ -485,11 +485,14 @@ bool History::Clear()
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (!EnsureWritable(Clearing))
             return false;
-        const int rc = m_db.Exec("DELETE FROM answers");
+        // The snapshots were made from the answers: they go with them, at once.
+        const int rc = m_db.Exec("BEGIN IMMEDIATE; DELETE FROM answers; DELETE FROM snapshots;"
+                                 " COMMIT");
         if (rc == SQLITE_OK) {
             Succeeded();
             return true;
         }
+        m_db.Exec("ROLLBACK");
         if (!Failed(rc, Clearing))
             return false;
     }
@@ -566,7 +569,7 @@ SqliteStatement *History::Query(const std::string &sql, const char *failedWhat)
         return nullptr;
     // Reading needs our tables, not the write settings: a file kept busy at
     // opening still shows its statistics without waiting on the lock again.
-    if (!m_ready && m_schemaVersion < HistorySchema::Version && !EnsureWritable(failedWhat))
+    if (!m_ready && m_schemaVersion < HistorySchema::OldestReadable && !EnsureWritable(failedWhat))
         return nullptr;
     int rc = SQLITE_OK;
     SqliteStatement *statement = m_db.Statement(sql, rc);
@@ -812,14 +815,88 @@ std::vector<DayStatistics> History::ByDay(int days, std::int64_t nowMs, const Sc
     return result;
 }
 
+namespace {
+
+// The order of answers_time, spelt out to the row id: a replay in parts then
+// meets the answers of one millisecond in the order a whole one does, and
+// the index still gives the rows sorted.
+constexpr const char *ReplayOrder = " ORDER BY at_ms, kind, right, answer_ms, run_id, id";
+
+} // namespace
+
 bool History::ForEachAnswer(const std::function<void(const AnswerTrace &)> &visit,
                             const Scope &scope)
 {
-    return ForEachRow("SELECT at_ms, kind, right, answer_ms FROM answers" + Where(scope) +
-                          " ORDER BY at_ms",
-                      scope, ReadingStatistics, {}, [&](SqliteStatement &row) {
-                          visit(AnswerTrace{row.Int(0), row.Text(1), row.Int(2) != 0, row.Int(3)});
-                      });
+    return ForEachRow(
+        "SELECT at_ms, kind, right, answer_ms FROM answers" + Where(scope) + ReplayOrder, scope,
+        ReadingStatistics, {}, [&](SqliteStatement &row) {
+            visit(AnswerTrace{row.Int(0), row.Text(1), row.Int(2) != 0, row.Int(3)});
+        });
+}
+
+bool History::ForEachAnswerAfter(std::int64_t afterMs,
+                                 const std::function<void(const AnswerTrace &)> &visit)
+{
+    return ForEachRow(
+        std::string("SELECT at_ms, kind, right, answer_ms FROM answers WHERE at_ms > :after") +
+            ReplayOrder,
+        {}, ReadingStatistics,
+        [afterMs](SqliteStatement &statement) { statement.BindNamed(":after", afterMs); },
+        [&](SqliteStatement &row) {
+            visit(AnswerTrace{row.Int(0), row.Text(1), row.Int(2) != 0, row.Int(3)});
+        });
+}
+
+// ---- Snapshots ----
+//
+// A snapshot still covers its answers when as many are there up to its time
+// as it says: answers are only ever added, or all deleted by Clear(), which
+// deletes the snapshots too. The count is all answers less those after the
+// time: SQLite counts a whole table from its smallest index without reading
+// the rows, and the answers after a recent snapshot are few.
+
+bool History::HasSnapshots() const
+{
+    return m_schemaVersion == HistorySchema::Version;
+}
+
+bool History::SaveSnapshot(std::string_view name, const Snapshot &snapshot)
+{
+    if (!m_db.IsOpen() || !m_writable || !m_ready || !HasSnapshots())
+        return false;
+    // One statement, so that the check and the write see the same answers.
+    int rc = SQLITE_OK;
+    SqliteStatement *save = m_db.Statement(
+        "INSERT OR REPLACE INTO snapshots(name, covers_answers, covers_ms, data)"
+        " SELECT ?1, ?2, ?3, ?4 WHERE (SELECT COUNT(*) FROM answers)"
+        " - (SELECT COUNT(*) FROM answers WHERE at_ms > ?3) = ?2",
+        rc);
+    if (!save)
+        return false;
+    StatementUse use(*save);
+    save->Bind(1, name);
+    save->Bind(2, snapshot.coversAnswers);
+    save->Bind(3, snapshot.coversMs);
+    save->Bind(4, snapshot.data);
+    return save->Step() == SQLITE_DONE && m_db.Changes() == 1;
+}
+
+std::optional<Snapshot> History::LoadSnapshot(std::string_view name)
+{
+    if (!m_db.IsOpen() || !HasSnapshots())
+        return std::nullopt;
+    int rc = SQLITE_OK;
+    SqliteStatement *load = m_db.Statement(
+        "SELECT covers_answers, covers_ms, data, (SELECT COUNT(*) FROM answers)"
+        " - (SELECT COUNT(*) FROM answers WHERE at_ms > covers_ms) FROM snapshots WHERE name = ?1",
+        rc);
+    if (!load)
+        return std::nullopt;
+    StatementUse use(*load);
+    load->Bind(1, name);
+    if (load->Step() != SQLITE_ROW || load->Int(3) != load->Int(0))
+        return std::nullopt;
+    return Snapshot{load->Int(0), load->Int(1), std::string(load->Text(2))};
 }
 
 bool History::ExportCsv(std::ostream &out, const Scope &scope)

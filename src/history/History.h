@@ -2,6 +2,7 @@
 
 #include "history/AnswerRecord.h"
 #include "history/HistoryState.h"
+#include "history/Snapshot.h"
 #include "history/SqliteConnection.h"
 #include "history/Statistics.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -79,11 +81,28 @@ public:
     std::vector<DayStatistics> ByDay(int days, std::int64_t nowMs, const Scope &scope = {});
 
     // Every answer in time order, for a scheduler rebuilding its state.
+    // Answers of the same millisecond come in a fixed order of their values,
+    // so that two replays of the same answers agree.
     bool ForEachAnswer(const std::function<void(const AnswerTrace &)> &visit,
                        const Scope &scope = {});
+    // The answers after afterMs in the same order: what a snapshot covering
+    // up to afterMs lacks.
+    bool ForEachAnswerAfter(std::int64_t afterMs,
+                            const std::function<void(const AnswerTrace &)> &visit);
+
+    // Keeps the caller's snapshot under `name`, in place of the one before,
+    // when it covers exactly the answers the history holds up to its
+    // coversMs. False when it was not kept: it no longer covers them (another
+    // Tarvik added or cleared answers meanwhile), or the history cannot be
+    // written. Snapshots are a shortcut only: they never change State().
+    bool SaveSnapshot(std::string_view name, const Snapshot &snapshot);
+    // The snapshot under `name` while it still covers exactly the answers up
+    // to its coversMs; nothing once answers were added at or before that
+    // time, after Clear(), in a file of another version, or on a fault.
+    std::optional<Snapshot> LoadSnapshot(std::string_view name);
     // A header row, then one answer a line in time order (RFC 4180, CRLF).
     bool ExportCsv(std::ostream &out, const Scope &scope = {});
-    // Empties the answers; the runs stay.
+    // Empties the answers and the snapshots made from them; the runs stay.
     bool Clear();
 
 private:
@@ -105,6 +124,8 @@ private:
     void Succeeded();
     void RememberIdentity();
     bool SameFileAsOpened() const;
+    // Whether the file's snapshots are of the form this code writes.
+    bool HasSnapshots() const;
 
     // " WHERE condition AND <the scope's terms>", or nothing.
     static std::string Where(const Scope &scope, const std::string &condition = {});

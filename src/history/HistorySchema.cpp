@@ -55,6 +55,16 @@ CREATE INDEX answers_confusion ON answers(true_group, answer_group, kind, right,
 CREATE INDEX answers_run ON answers(run_id);
 )sql";
 
+// A snapshot covers every answer up to covers_ms and no other, and says how
+// many those were, so that one gone stale is told by a count.
+constexpr const char *Version2To3 = R"sql(
+CREATE TABLE snapshots(
+    name TEXT PRIMARY KEY,
+    covers_answers INTEGER NOT NULL,
+    covers_ms INTEGER NOT NULL,
+    data TEXT NOT NULL);
+)sql";
+
 } // namespace
 
 int HistorySchema::Upgrade(SqliteConnection &db, int from)
@@ -64,7 +74,7 @@ int HistorySchema::Upgrade(SqliteConnection &db, int from)
         int to;
         const char *sql;
     };
-    static constexpr Step steps[] = {{1, CreateVersion1}, {2, Version1To2}};
+    static constexpr Step steps[] = {{1, CreateVersion1}, {2, Version1To2}, {3, Version2To3}};
     for (const Step &step : steps) {
         if (from >= step.to)
             continue;

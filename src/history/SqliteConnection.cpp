@@ -102,6 +102,11 @@ std::int64_t SqliteConnection::LastInsertId() const
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
+std::int64_t SqliteConnection::Changes() const
+{
+    return m_db ? sqlite3_changes64(m_db) : 0;
+}
+
 std::string SqliteConnection::Reason(int rc) const
 {
     // The system's error is kept from the last failing call, which need not

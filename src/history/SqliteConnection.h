@@ -41,6 +41,8 @@ public:
     SqliteStatement *Statement(const std::string &sql, int &rc);
 
     std::int64_t LastInsertId() const;
+    // Rows the last INSERT, UPDATE or DELETE changed.
+    std::int64_t Changes() const;
     // The operating system's error behind the last failure ("Read-only file
     // system"), or SQLite's own description of rc when there is none.
     std::string Reason(int rc) const;

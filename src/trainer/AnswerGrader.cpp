@@ -72,6 +72,32 @@ void AnswerGrader::Clear()
     m_hardMs = 0;
 }
 
+std::vector<int> AnswerGrader::RecentTimes() const
+{
+    std::vector<int> times;
+    times.reserve(std::size_t(m_count));
+    // Until the window is full the oldest is at 0; after, it goes round.
+    for (int i = 0; i < m_count; ++i)
+        times.push_back(m_arrivals[std::size_t((m_oldest + i) % Window)]);
+    return times;
+}
+
+bool AnswerGrader::Restore(std::span<const int> times)
+{
+    if (times.size() > std::size_t(Window))
+        return false;
+    for (int ms : times) {
+        if (!IsValidTime(ms))
+            return false;
+    }
+    Clear();
+    // The median depends on the times alone, and which one leaves next on
+    // their order, which is kept: recording them again grades as before.
+    for (int ms : times)
+        Record(true, ms);
+    return true;
+}
+
 void AnswerGrader::Add(int ms)
 {
     if (m_counts[std::size_t(ms)]++ == 0)

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace tarvik {
 
@@ -34,6 +36,14 @@ public:
     // The median the grades are measured against, once there is one.
     std::optional<double> ReferenceMs() const;
     void Clear();
+
+    // The times in the window, oldest first: all a grader knows, so that a
+    // kept copy of the memory can bring it back with Restore().
+    std::vector<int> RecentTimes() const;
+    // Starts over from these times, oldest first, as if they had just been
+    // recorded. False, and the grader untouched, for more than Window times
+    // or one that Record() would not keep.
+    bool Restore(std::span<const int> times);
 
 private:
     void Add(int ms);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace tarvik {
 
@@ -45,6 +47,17 @@ public:
     // How many answers got each grade, Again first: the shares to tune the
     // grader's factors on.
     const std::array<long long, 4> &GradeCounts() const { return m_gradeCounts; }
+
+    // The whole state as text, for a copy kept beside history that spares
+    // the next start replaying every answer. Restoring it gives the same
+    // states to the bit, the same grader and the same counts.
+    std::string Text() const;
+    // Takes back a state from Text(). False, and the model untouched, for a
+    // text of another form, made under other FSRS parameters or grading
+    // factors, or damaged: the caller then rebuilds from history.
+    bool Restore(std::string_view text);
+    // The form of Text(); a change to it must change this.
+    static constexpr int TextVersion = 1;
 
 private:
     std::array<MemoryState, HandKind::Count> m_states{};

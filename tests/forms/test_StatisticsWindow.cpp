@@ -337,6 +337,47 @@ TEST_F(MainWindowHistoryTest, DrillWeakHandsIsOffAtFirstShownWhenOnAndRemembered
     EXPECT_EQ(form->windowTitle(), "Tarvik");
 }
 
+// Closing the window keeps the memory in the history file, the next start
+// takes it from there, and clearing the history empties it.
+TEST_F(MainWindowHistoryTest, TheMemoryIsKeptAtClosingRestoredAtTheNextStartAndClearedWithTheHistory)
+{
+    History history;
+    ASSERT_EQ(history.Open(File(), kNow), HistoryState::Ok);
+    history.StartRun(kNow);
+    ASSERT_TRUE(history.Record(Answer(kNow - kDay, "T9s", 4, 4)));
+    test::ManualClock clock(kNow);
+    form->Core().SetClock(clock);
+    form->SetHistory(&history);
+    random.PushHand(Card(13, Spades), Card(13, Hearts)); // KK next
+    clock.Advance(2000);
+    QTest::mouseClick(form->Ui().answerButtons[3], Qt::LeftButton); // 99 is group 3: right
+    clock.Advance(3000);
+    QTest::mouseClick(form->Ui().answerButtons[4], Qt::LeftButton); // KK is group 1: wrong
+    form->Core().SetClock(SystemClock::Instance());
+    form->close();
+
+    const std::string memory = form->Core().Memory().Text();
+    const std::optional<Snapshot> snapshot = history.LoadSnapshot(MemoryKeeper::SnapshotName);
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->coversAnswers, 3);
+    EXPECT_EQ(snapshot->data, memory);
+
+    // A snapshot no rebuild would give shows where the next start took its memory from.
+    MemoryModel marked;
+    ASSERT_TRUE(marked.Restore(memory));
+    marked.SetState(*HandKind::Parse("AA"), {true, 42, 5, kNow});
+    ASSERT_TRUE(history.SaveSnapshot(MemoryKeeper::SnapshotName, {3, snapshot->coversMs, marked.Text()}));
+    MainWindow next;
+    next.SetHistory(&history);
+    EXPECT_EQ(next.Core().Memory().Text(), marked.Text());
+
+    form->showStatistics();
+    AnswerNextMessageBox(QMessageBox::Yes);
+    ASSERT_TRUE(form->Statistics()->ClearAfterAsking());
+    EXPECT_EQ(form->Core().Memory().Text(), MemoryModel().Text());
+    EXPECT_EQ(history.LoadSnapshot(MemoryKeeper::SnapshotName), std::nullopt);
+}
+
 TEST_F(MainWindowHistoryTest, StatisticsTellWhenEachKindIsDue)
 {
     History history;

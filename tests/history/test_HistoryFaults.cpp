@@ -2,6 +2,7 @@
 #include "RawDatabase.h"
 #include "SampleAnswer.h"
 #include "TempFolder.h"
+#include "Version2File.h"
 #include "history/History.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +386,43 @@ TEST_F(HistoryFaultTest, AFullDiskCostsTheAnswersThatDoNotFitAndRecordingGoesOn)
     EXPECT_EQ(report.Value("stateAfterFree"), std::to_string(int(HistoryState::Ok)));
     EXPECT_EQ(report.Value("reopened"), std::to_string(int(HistoryState::Ok)));
     EXPECT_EQ(report.Value("reopenedCount"), std::to_string(saved + 1));
+}
+
+// A file of the version before snapshots that cannot be upgraded is still
+// read: its answers have the form this Tarvik reads. It has no snapshots.
+TEST_F(HistoryFaultTest, AReadOnlyVersion2FileShowsItsAnswersWithoutSnapshots)
+{
+    ASSERT_NO_FATAL_FAILURE(test::MakeVersion2File(file));
+    const std::string before = Bytes(file);
+    const ChildReport report = RunInChild([&](int &) {
+        test::ChildLines lines;
+        if (const std::string why = MakeReadOnly(folder.Path()); !why.empty()) {
+            lines.Say("skip", why);
+            return lines.Text();
+        }
+        History history;
+        lines.Say("state", int(history.Open(file, Day0)));
+        lines.Say("count", history.CountAnswers());
+        std::int64_t replayed = 0;
+        lines.Say("replay", history.ForEachAnswer([&](const AnswerTrace &) { ++replayed; }));
+        lines.Say("replayed", replayed);
+        lines.Say("load", history.LoadSnapshot("memory").has_value());
+        lines.Say("save", history.SaveSnapshot("memory", {2, Day0 + 1000, "data"}));
+        lines.Say("stateAfter", int(history.State()));
+        return lines.Text();
+    });
+    ::chmod(folder.Path().c_str(), 0755);
+    ASSERT_TRUE(report.exitedNormally);
+    if (report.values.count("skip"))
+        GTEST_SKIP() << "cannot make the folder read-only here: " << report.Value("skip");
+    EXPECT_EQ(report.Value("state"), std::to_string(int(HistoryState::CannotWrite)));
+    EXPECT_EQ(report.Value("count"), "2");
+    EXPECT_EQ(report.Value("replay"), "1");
+    EXPECT_EQ(report.Value("replayed"), "2");
+    EXPECT_EQ(report.Value("load"), "0");
+    EXPECT_EQ(report.Value("save"), "0");
+    EXPECT_EQ(report.Value("stateAfter"), std::to_string(int(HistoryState::CannotWrite)));
+    EXPECT_EQ(Bytes(file), before);
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(HistoryRecordTest, EveryFieldSurvivesClosingAndReopening)
                        " FROM answers"),
               std::to_string(Day0 + 123) + " 10 2 9 1 T9o 7 5 0 2345 1");
     EXPECT_EQ(raw.Text("SELECT filters FROM answers"), answer.filters);
-    EXPECT_EQ(raw.Int("PRAGMA user_version"), 2);
+    EXPECT_EQ(raw.Int("PRAGMA user_version"), 3);
     EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
 
     History reopened;

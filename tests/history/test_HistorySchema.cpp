@@ -78,7 +78,7 @@ TEST_F(HistorySchemaTest, UpgradesAVersion1FileAndKeepsItsAnswers)
     history.Close();
 
     RawDatabase raw(file);
-    EXPECT_EQ(raw.Int("PRAGMA user_version"), 2);
+    EXPECT_EQ(raw.Int("PRAGMA user_version"), 3);
     EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM answers"
                       " WHERE id <= 3 AND run_id IS NULL AND filters = ''"),
@@ -139,7 +139,7 @@ TEST_F(HistorySchemaTest, AnEmptyFileBecomesAHistory)
     History history;
     ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok) << history.StatusSentence();
     EXPECT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 900)));
-    EXPECT_EQ(RawDatabase(file).Int("PRAGMA user_version"), 2);
+    EXPECT_EQ(RawDatabase(file).Int("PRAGMA user_version"), 3);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace tarvik {
@@ -322,6 +324,151 @@ TEST(MemoryModel, RebuildStartsFromNothing)
     EXPECT_EQ(used.Grader().ReferenceMs(), fresh.Grader().ReferenceMs());
     EXPECT_TRUE(fresh.State(HandKind(6)).seen);
     EXPECT_FALSE(fresh.State(HandKind(7)).seen);
+}
+
+// --- The model's text, kept beside history --------------------------------
+
+// A player over `count` answers, several a day for weeks: wrong answers,
+// times unknown or overlong, kinds left unseen.
+std::vector<KindAnswer> ScriptedAnswers(int count, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> kind(0, 150);
+    std::bernoulli_distribution right(0.75);
+    std::lognormal_distribution<double> think(7.4, 0.5);
+    std::vector<KindAnswer> rows;
+    std::int64_t now = kT0;
+    for (int i = 0; i < count; ++i) {
+        now += i % 40 == 39 ? kDay : 2500;
+        int ms = int(think(rng));
+        if (i % 53 == 0)
+            ms = i % 2 ? 0 : 90'000;
+        rows.push_back({now, kind(rng), right(rng), ms});
+    }
+    return rows;
+}
+
+// Bit for bit: == would let -0.0 pass for 0.0.
+void ExpectSameBits(const MemoryModel &actual, const MemoryModel &expected)
+{
+    for (int id = 0; id < HandKind::Count; ++id) {
+        const MemoryState &a = actual.State(HandKind(id));
+        const MemoryState &e = expected.State(HandKind(id));
+        EXPECT_EQ(a.seen, e.seen) << HandKind(id).Text();
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.stability), std::bit_cast<std::uint64_t>(e.stability))
+            << HandKind(id).Text();
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.difficulty), std::bit_cast<std::uint64_t>(e.difficulty))
+            << HandKind(id).Text();
+        EXPECT_EQ(a.lastMs, e.lastMs) << HandKind(id).Text();
+    }
+    EXPECT_EQ(actual.GradeCounts(), expected.GradeCounts());
+    EXPECT_EQ(actual.Grader().RecentTimes(), expected.Grader().RecentTimes());
+    EXPECT_EQ(actual.Grader().ReferenceMs(), expected.Grader().ReferenceMs());
+}
+
+// An empty model, a window not yet full (no reference), one that has gone
+// round many times.
+TEST(MemoryModelText, RestoresTheSameStatesGraderAndCounts)
+{
+    for (int count : {0, 12, 3000}) {
+        SCOPED_TRACE(std::to_string(count) + " answers");
+        const std::vector<KindAnswer> rows = ScriptedAnswers(count, 5);
+        MemoryModel original;
+        original.Rebuild(rows);
+        // A kind set by hand to values no answer gives, and a negative zero.
+        original.SetState(HandKind(160), {true, 0.1 + 0.2, 1 + 1e-15, -1});
+        original.SetState(HandKind(161), {false, -0.0, 0, 0});
+
+        MemoryModel restored;
+        restored.Record({kT0 - kDay, 3, true, 700}); // something to be replaced
+        ASSERT_TRUE(restored.Restore(original.Text()));
+        ExpectSameBits(restored, original);
+        EXPECT_EQ(restored.Text(), original.Text());
+
+        // The grader goes on as the original would: same grade at every time...
+        for (int ms = 1; ms <= AnswerGrader::MaxValidMs; ++ms)
+            ASSERT_EQ(restored.Grader().GradeOf(true, ms), original.Grader().GradeOf(true, ms)) << ms;
+        // ... and after more answers, old times leaving the window in order.
+        for (const KindAnswer &row : ScriptedAnswers(250, 9)) {
+            const KindAnswer later{row.atMs + 400 * kDay, row.kind, row.right, row.answerMs};
+            ASSERT_EQ(restored.Record(later), original.Record(later));
+        }
+        ExpectSameBits(restored, original);
+    }
+}
+
+TEST(AnswerGrader, RestoreRefusesWhatRecordWouldNotKeep)
+{
+    AnswerGrader grader = GraderAt1000();
+    const std::vector<int> before = grader.RecentTimes();
+    EXPECT_FALSE(grader.Restore(std::vector<int>(AnswerGrader::Window + 1, 1000)));
+    for (int bad : {0, -1, AnswerGrader::MaxValidMs + 1})
+        EXPECT_FALSE(grader.Restore(std::vector<int>{1000, bad, 1000})) << bad;
+    EXPECT_EQ(grader.RecentTimes(), before);
+    EXPECT_EQ(grader.ReferenceMs(), 1000.0);
+}
+
+// The line of `text` that starts with `start`, replaced by `line`.
+std::string WithLine(std::string text, const std::string &start, const std::string &line)
+{
+    const std::size_t at = text.starts_with(start) ? 0 : text.find('\n' + start);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no line starts with " << start;
+        return text;
+    }
+    const std::size_t from = at == 0 ? 0 : at + 1;
+    return text.replace(from, text.find('\n', from) - from, line);
+}
+
+std::string TimesLine(int count, int ms)
+{
+    std::string line = "times " + std::to_string(count);
+    for (int i = 0; i < count; ++i)
+        line += " " + std::to_string(ms);
+    return line;
+}
+
+TEST(MemoryModelText, RefusesAnotherFormOrADamagedTextAndKeepsItsState)
+{
+    MemoryModel source;
+    source.Rebuild(ScriptedAnswers(500, 3));
+    const std::string good = source.Text();
+    ASSERT_NE(good.find("\n5 1 "), std::string::npos) << "kind 5 must be seen for the cases below";
+    const std::string version = "tarvik-memory " + std::to_string(MemoryModel::TextVersion);
+    struct Case {
+        const char *what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"another tag", WithLine(good, "tarvik-memory", "tarvik-memo " + std::to_string(MemoryModel::TextVersion))},
+        {"another form", WithLine(good, "tarvik-memory", "tarvik-memory " + std::to_string(MemoryModel::TextVersion + 1))},
+        {"other FSRS parameters", WithLine(good, "fsrs", "fsrs " + std::to_string(Fsrs::ParameterVersion + 1))},
+        {"another easy factor", WithLine(good, "grader", "grader 0.55 1.75 100 20 60000")},
+        {"another window", WithLine(good, "grader", "grader 0.6 1.75 50 20 60000")},
+        {"a count missing", WithLine(good, "grades", "grades 1 2 3")},
+        {"a negative count", WithLine(good, "grades", "grades 1 -2 3 4")},
+        {"too many times", WithLine(good, "times", TimesLine(AnswerGrader::Window + 1, 900))},
+        {"an invalid time", WithLine(good, "times", "times 2 900 0")},
+        {"fewer times than said", WithLine(good, "times", "times 3 900 901")},
+        {"a kind missing", WithLine(good, "kinds", "kinds 168")},
+        {"kinds out of order", WithLine(good, "5 ", "6 1 3 5 0")},
+        {"seen neither 0 nor 1", WithLine(good, "5 ", "5 2 3 5 0")},
+        {"stability not a number", WithLine(good, "5 ", "5 1 nan 5 0")},
+        {"stability below FSRS's floor", WithLine(good, "5 ", "5 1 0.001 5 0")},
+        {"difficulty above 10", WithLine(good, "5 ", "5 1 3 10.5 0")},
+        {"a time that is no integer", WithLine(good, "5 ", "5 1 3 5 1.5")},
+        {"cut short", good.substr(0, good.size() - 20)},
+        {"something after the end", good + "7\n"},
+    };
+    MemoryModel target;
+    target.Rebuild(ScriptedAnswers(300, 4));
+    const std::string before = target.Text();
+    for (const Case &c : cases) {
+        EXPECT_FALSE(target.Restore(c.text)) << c.what;
+        EXPECT_EQ(target.Text(), before) << c.what;
+    }
+    EXPECT_TRUE(target.Restore(good)) << "the text the cases were made from";
 }
 
 } // namespace
