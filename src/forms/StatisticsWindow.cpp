@@ -206,13 +206,20 @@ tarvik::Scope StatisticsWindow::HistoryScope() const
 
 void StatisticsWindow::showEvent(QShowEvent *event)
 {
-    Refresh();
+    // A big history takes a good part of a second: read it once per showing
+    // at most, and only when something may have changed.
+    if (m_stale)
+        Refresh();
     QWidget::showEvent(event);
 }
 
 void StatisticsWindow::RefreshSoon()
 {
-    if (m_refreshPending || !isVisible())
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    if (m_refreshPending)
         return;
     m_refreshPending = true;
     QTimer::singleShot(0, this, [this] {
@@ -223,6 +230,7 @@ void StatisticsWindow::RefreshSoon()
 
 void StatisticsWindow::Refresh()
 {
+    m_stale = false;
     // One pass over the answers for the kinds, the groups and the matrix.
     const StatisticsOverview overview = m_history.Overview(HistoryScope());
     fillHands(overview.kinds);

@@ -97,6 +97,8 @@ private:
     StatisticsScope m_scope = StatisticsScope::AllTime;
     Controls m_ui;
     bool m_refreshPending = false;
+    // Answers came while the window was hidden, or it was never filled.
+    bool m_stale = true;
 };
 
 } // namespace tarvik

@@ -304,6 +304,13 @@ TEST_F(MainWindowHistoryTest, EveryScoredAnswerIsKeptAndShownAsItComes)
     QTRY_VERIFY(window->Ui().hands->Cell(1, 1).accuracy.has_value()); // KK
     EXPECT_DOUBLE_EQ(*window->Ui().hands->Cell(1, 1).accuracy, 0.0);
     EXPECT_DOUBLE_EQ(window->Ui().hands->Cell(5, 5).accuracy.value_or(-1), 1.0); // 99
+
+    // Answers given while the window is closed show when it opens again.
+    window->hide();
+    random.PushHand(Card(3, Spades), Card(3, Hearts));
+    QTest::mouseClick(form->Ui().answerButtons[8], Qt::LeftButton); // 22 is group 7: wrong
+    form->Ui().statisticsAction->trigger();
+    EXPECT_DOUBLE_EQ(window->Ui().hands->Cell(12, 12).accuracy.value_or(-1), 0.0); // 22
 }
 
 TEST_F(MainWindowHistoryTest, MemoryOfTheHandKindsIsRebuiltFromTheHistory)
