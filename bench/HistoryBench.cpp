@@ -31,23 +31,6 @@ using tarvik::HistoryState;
 using tarvik::Scope;
 
 
-// The history over the million answers, opened once.
-History &MillionHistory(benchmark::State &state)
-{
-    BenchFolder();
-    static History history;
-    static bool opened = false;
-    if (!Million().ok) {
-        state.SkipWithError("the million-answer file could not be made");
-        return history;
-    }
-    if (!opened) {
-        opened = history.Open(Million().path, LastMs) == HistoryState::Ok;
-        if (history.CountAnswers() != Answers)
-            state.SkipWithError("the million-answer file is not whole");
-    }
-    return history;
-}
 
 Scope ScopeFor(int which)
 {

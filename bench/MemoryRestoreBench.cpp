@@ -21,22 +21,6 @@ using namespace tarvik::bench;
 // The snapshot covers every answer up to a day before the last.
 constexpr std::int64_t SnapshotMs = LastMs - DayMs;
 
-History &MillionHistory(benchmark::State &state)
-{
-    BenchFolder();
-    static History history;
-    static bool opened = false;
-    if (!Million().ok) {
-        state.SkipWithError("the million-answer file could not be made");
-        return history;
-    }
-    if (!opened) {
-        opened = history.Open(Million().path, LastMs) == HistoryState::Ok;
-        if (history.CountAnswers() != Answers)
-            state.SkipWithError("the million-answer file is not whole");
-    }
-    return history;
-}
 
 void DropSnapshot()
 {

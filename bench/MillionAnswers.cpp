@@ -178,4 +178,20 @@ const MillionFile &Million()
     return file;
 }
 
+History &MillionHistory(benchmark::State &state)
+{
+    static History history;
+    static bool opened = false;
+    if (!Million().ok) {
+        state.SkipWithError("the million-answer file could not be made");
+        return history;
+    }
+    if (!opened) {
+        opened = history.Open(Million().path, LastMs) == HistoryState::Ok;
+        if (history.CountAnswers() != Answers)
+            state.SkipWithError("the million-answer file is not whole");
+    }
+    return history;
+}
+
 } // namespace tarvik::bench

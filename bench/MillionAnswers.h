@@ -6,6 +6,8 @@
 // removed at exit.
 #include "history/History.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -34,5 +36,9 @@ struct MillionFile {
 // The file, made on the first call: the schema by History itself, the rows
 // in one transaction on a connection of its own.
 const MillionFile &Million();
+
+// The history over the million answers, opened once; the benchmark is
+// skipped with the reason when the file cannot be made or is not whole.
+History &MillionHistory(benchmark::State &state);
 
 } // namespace tarvik::bench

@@ -19,18 +19,14 @@ using namespace tarvik::bench;
 
 History &OpenHistory(benchmark::State &state, bool million)
 {
-    static History full;
+    History &full = MillionHistory(state);
     static History empty;
     static bool opened = false;
     if (!opened) {
         opened = true;
-        if (!Million().ok || full.Open(Million().path, LastMs) != HistoryState::Ok) {
-            state.SkipWithError("the million-answer file could not be made");
-        } else {
-            full.StartRun(LastMs);
-            empty.Open(BenchFolder() / "empty.sqlite3", LastMs);
-            empty.StartRun(LastMs);
-        }
+        full.StartRun(LastMs);
+        empty.Open(BenchFolder() / "empty.sqlite3", LastMs);
+        empty.StartRun(LastMs);
     }
     return million ? full : empty;
 }
