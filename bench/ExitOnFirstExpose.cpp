@@ -1,9 +1,15 @@
 #include "ExitOnFirstExpose.h"
 
+#include "ProcessMemory.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace tarvik::bench {
 
@@ -26,6 +32,24 @@ bool ExitOnFirstExpose::eventFilter(QObject *watched, QEvent *event)
             QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+} // namespace tarvik::bench
+
+namespace tarvik::bench {
+
+void PrintShown(const QElapsedTimer &sinceMain, qint64 applicationNs)
+{
+    std::printf("shown-after-ms %.2f peak-rss-kib %ld rss-kib %ld application-ms %.2f", double(sinceMain.nsecsElapsed()) / 1e6,
+                PeakResidentKiB(), ResidentKiB(), double(applicationNs) / 1e6);
+}
+
+void EndProcess(int code)
+{
+    std::printf("\n");
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
 } // namespace tarvik::bench
