@@ -79,6 +79,9 @@ QFont SansFont(int pixels, bool bold)
 
 void SetTextColor(QWidget *widget, ColorValue color)
 {
+    // A new palette costs a repaint and a style pass, even when equal.
+    if (widget->palette().color(QPalette::WindowText) == ToQColor(color))
+        return;
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, ToQColor(color));
     widget->setPalette(palette);
@@ -465,6 +468,9 @@ void MainWindow::prepareFirstShowing()
     m_ui.secondCard->SetSuit(Clubs);
     m_ui.secondCard->move(kSecondCardStart);
     m_ui.secondCard->show();
+    // Each card's picture covers it whole: nothing under it need be drawn first.
+    for (CardWidget *card : {m_ui.firstCard, m_ui.secondCard})
+        card->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // A throwaway deal of the cards' own: it advances the shared random source
     // exactly as the design's start-up does, so a scripted source deals the
@@ -504,7 +510,11 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::OutputChanged(Output output)
 {
     auto setText = [](QLabel *label, const std::string &text) {
-        label->setText(QString::fromStdString(text));
+        const QString shown = QString::fromStdString(text);
+        // The core reports both counts after every answer; one of them stays.
+        if (label->text() == shown)
+            return;
+        label->setText(shown);
         if (label->minimumSize() != label->maximumSize())
             label->adjustSize();
     };
@@ -536,9 +546,23 @@ void MainWindow::OutputChanged(Output output)
         break;
     case Output::ErrorRows: {
         const auto &rows = m_trainer.Errors();
+        StringGrid &table = *m_ui.errorTable;
+        // A wrong answer pushes every row down one: the drawn rows are moved
+        // then, and only the cells whose text differs are drawn.
+        const auto holds = [&](int row, int tableRow) {
+            for (int col = 0; col < 3; ++col)
+                if (table.Cells(col, tableRow) != QString::fromStdString(rows[row][col]))
+                    return false;
+            return true;
+        };
+        bool pushedDown = !holds(0, 1);
+        for (int row = 1; row < ErrorRowCount && pushedDown; ++row)
+            pushedDown = holds(row, row);
+        if (pushedDown)
+            table.ShiftRowsDown(1);
         for (int row = 0; row < ErrorRowCount; ++row)
             for (int col = 0; col < 3; ++col)
-                m_ui.errorTable->SetCells(col, row + 1, QString::fromStdString(rows[row][col]));
+                table.SetCells(col, row + 1, QString::fromStdString(rows[row][col]));
         break;
     }
     }
@@ -550,8 +574,17 @@ void MainWindow::placeCard(CardWidget *card, const PlayingCard &face, QPoint at)
     card->SetValue(face.value);
     card->SetSuit(face.suit);
     card->show();
-    // In front of every windowless control, still under the windowed ones.
-    card->stackUnder(m_ui.hiddenDealButton);
+    // In front of every windowless control, still under the windowed ones,
+    // the second card over the first. Restacking repaints the card, so only
+    // when that order is not already there.
+    const QObjectList &order = m_client->children();
+    const qsizetype index = order.indexOf(card);
+    const qsizetype limit = order.indexOf(m_ui.hiddenDealButton);
+    bool stacked = index >= 0 && index < limit;
+    for (qsizetype i = index + 1; stacked && i < limit; ++i)
+        stacked = card == m_ui.firstCard && order[i] == m_ui.secondCard;
+    if (!stacked)
+        card->stackUnder(m_ui.hiddenDealButton);
 }
 
 void MainWindow::HandDealt()
