@@ -4,6 +4,7 @@
 #include "forms/AboutWindow.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/OddsTableWindow.h"
+#include "forms/SecondaryWindows.h"
 #include "forms/StatisticsWindow.h"
 #include "history/History.h"
 #include "forms/VersionCheck.h"
@@ -418,12 +419,6 @@ void MainWindow::connectHandlers()
     };
 }
 
-void MainWindow::SetSecondaryWindows(AboutWindow *about, OddsTableWindow *table)
-{
-    m_aboutWindow = about;
-    m_oddsTableWindow = table;
-}
-
 QSize MainWindow::ClientSize() const
 {
     return m_client->size();
@@ -817,16 +812,17 @@ void MainWindow::exit()
 
 void MainWindow::showOddsTable()
 {
-    if (m_oddsTableWindow)
-        m_oddsTableWindow->showTable();
+    if (m_secondaryWindows)
+        m_secondaryWindows->OddsTable().showTable();
 }
 
 void MainWindow::showAbout()
 {
-    if (!m_aboutWindow)
+    if (!m_secondaryWindows)
         return;
-    m_aboutWindow->placeOver(*this);
-    m_aboutWindow->exec();
+    AboutWindow &about = m_secondaryWindows->About();
+    about.placeOver(*this);
+    about.exec();
 }
 
 void MainWindow::dealNextHand()

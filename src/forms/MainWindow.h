@@ -30,14 +30,13 @@ class QPushButton;
 
 namespace tarvik {
 
-class AboutWindow;
 class CardWidget;
 class History;
 class HttpHeadClient;
-class OddsTableWindow;
 class PictureButton;
 class PictureCheckBox;
 class PictureView;
+class SecondaryWindows;
 class StatisticsWindow;
 
 class MainWindow : public QMainWindow, private TrainerView {
@@ -105,8 +104,9 @@ public:
     Trainer &Core() { return m_trainer; }
     const Trainer &Core() const { return m_trainer; }
 
-    // The windows that the Help menu opens; start-up hands them over.
-    void SetSecondaryWindows(AboutWindow *about, OddsTableWindow *table);
+    // The windows that the Help menu opens; start-up hands them over. They
+    // must outlive the main window's use of them.
+    void SetSecondaryWindows(SecondaryWindows *windows) { m_secondaryWindows = windows; }
 
     // Where the newer-version check asks; the home page unless changed.
     void SetVersionCheckAddress(const QString &homePageUrl) { m_versionCheckAddress = homePageUrl; }
@@ -179,8 +179,7 @@ private:
     History *m_history = nullptr;
     QPointer<StatisticsWindow> m_statisticsWindow;
     QWidget *m_client = nullptr;
-    QPointer<AboutWindow> m_aboutWindow;
-    QPointer<OddsTableWindow> m_oddsTableWindow;
+    SecondaryWindows *m_secondaryWindows = nullptr;
     QString m_versionCheckAddress;
     bool m_firstShowingPrepared = false;
     bool m_activatedOnce = false;

@@ -1,10 +1,8 @@
 #include "forms/StartUp.h"
 
-#include "forms/AboutWindow.h"
 #include "forms/ApplicationTitle.h"
-#include "forms/BackDesignPicker.h"
 #include "forms/MainWindow.h"
-#include "forms/OddsTableWindow.h"
+#include "forms/SecondaryWindows.h"
 #include "history/History.h"
 #include "platform/PictureResources.h"
 
@@ -48,17 +46,8 @@ ApplicationWindows CreateWindows()
 
     ApplicationWindows windows;
     windows.mainWindow = std::make_unique<MainWindow>();
-    windows.backDesignPicker = std::make_unique<BackDesignPicker>();
-    windows.aboutWindow = std::make_unique<AboutWindow>();
-    windows.oddsTableWindow = std::make_unique<OddsTableWindow>();
-
-    // Only the main window's closing ends the program, even while the Odds
-    // Table window is open.
-    for (QWidget *secondary : std::initializer_list<QWidget *>{windows.backDesignPicker.get(), windows.aboutWindow.get(),
-                                                               windows.oddsTableWindow.get()})
-        secondary->setAttribute(Qt::WA_QuitOnClose, false);
-
-    windows.mainWindow->SetSecondaryWindows(windows.aboutWindow.get(), windows.oddsTableWindow.get());
+    windows.secondaryWindows = std::make_unique<SecondaryWindows>();
+    windows.mainWindow->SetSecondaryWindows(windows.secondaryWindows.get());
     return windows;
 }
 

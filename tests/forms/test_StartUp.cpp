@@ -1,6 +1,8 @@
 #include "forms/StartUp.h"
 #include "forms/MainWindow.h"
+#include "forms/SecondaryWindows.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
@@ -36,6 +38,36 @@ TEST(StartUp, GivesTheApplicationItsIconAtEveryDesktopSizeAndItsDesktopEntry)
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tarvik"));
     // The main window shows the application's icon.
     EXPECT_EQ(forms.mainWindow->windowIcon().availableSizes(), sizes);
+}
+
+// Most runs never open them, so they cost nothing until then; once made they
+// are hidden, stay for good and never end the program when closed.
+TEST(StartUp, MakesTheSecondaryWindowsOnFirstUse)
+{
+    ApplicationWindows forms = CreateWindows();
+    SecondaryWindows &secondary = *forms.secondaryWindows;
+    EXPECT_EQ(secondary.AboutIfMade(), nullptr);
+    EXPECT_EQ(secondary.OddsTableIfMade(), nullptr);
+    EXPECT_EQ(secondary.BackDesignsIfMade(), nullptr);
+
+    forms.mainWindow->Ui().oddsTableAction->trigger();
+    ASSERT_NE(secondary.OddsTableIfMade(), nullptr) << "Help, Odds Table made no window";
+    EXPECT_TRUE(secondary.OddsTableIfMade()->isVisible());
+    EXPECT_EQ(&secondary.OddsTable(), secondary.OddsTableIfMade()) << "made twice";
+    secondary.OddsTable().close();
+
+    const std::initializer_list<std::pair<const char *, QWidget *>> windows = {
+        {"Odds Table", &secondary.OddsTable()},
+        {"About", &secondary.About()},
+        {"back designs", &secondary.BackDesigns()},
+    };
+    for (const auto &[name, window] : windows) {
+        EXPECT_FALSE(window->isVisible()) << name;
+        EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose)) << name << " would end the program";
+        EXPECT_TRUE(window->isWindow()) << name;
+    }
+    EXPECT_EQ(secondary.AboutIfMade(), &secondary.About());
+    EXPECT_EQ(secondary.BackDesignsIfMade(), &secondary.BackDesigns());
 }
 
 } // namespace
