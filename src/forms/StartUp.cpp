@@ -10,8 +10,15 @@
 #include <QDateTime>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QDir>
+#include <QFile>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
+
+#include <iterator>
+#include <map>
 
 namespace tarvik {
 
@@ -22,17 +29,75 @@ ApplicationWindows &ApplicationWindows::operator=(ApplicationWindows &&) noexcep
 
 namespace {
 
-// Every size compiled in; QIcon reads each file's size from the file.
+// The window icon's sizes: what title bars and task bars ask for, at a
+// screen scale of 1 and 2. The 256 px picture serves the desktop entry only,
+// from the icon theme the package installs.
+constexpr int kWindowIconSizes[] = {16, 22, 24, 32, 48, 64, 128};
+
+// Hands out the icon's compiled-in PNGs, each decoded only once a size is
+// first asked for, as PNG: QIcon::addFile would decode every file at once and
+// load image plug-ins to guess each file's format. Every mode gets the same
+// picture: a window icon is never drawn disabled or selected.
+class PngIconEngine : public QIconEngine {
+public:
+    QIconEngine *clone() const override { return new PngIconEngine(*this); }
+    QString key() const override { return QStringLiteral("tarvik-png"); }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : kWindowIconSizes)
+            sizes.append(QSize(side, side));
+        return sizes;
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = Nearest(size);
+        return QSize(side, side).boundedTo(size);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = Nearest(size);
+        QPixmap &picture = m_decoded[side];
+        if (picture.isNull()) {
+            QImageReader reader(File(side), "png");
+            picture = QPixmap::fromImage(reader.read());
+        }
+        // A smaller request gets the picture scaled down, as QIcon would do.
+        const QSize fitting = picture.size().boundedTo(size);
+        if (picture.isNull() || fitting == picture.size())
+            return picture;
+        return picture.scaled(fitting, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap picture = pixmap(rect.size(), mode, state);
+        painter->drawPixmap(QRect(rect.topLeft() + QPoint((rect.width() - picture.width()) / 2,
+                                                          (rect.height() - picture.height()) / 2),
+                                  picture.size()),
+                            picture);
+    }
+
+    static QString File(int side) { return QStringLiteral(":/icons/tarvik-%1.png").arg(side); }
+
+private:
+    // The smallest size at least as large on both sides, else the largest.
+    static int Nearest(const QSize &size)
+    {
+        for (const int side : kWindowIconSizes)
+            if (side >= size.width() && side >= size.height())
+                return side;
+        return std::end(kWindowIconSizes)[-1];
+    }
+
+    std::map<int, QPixmap> m_decoded;
+};
+
 QIcon ApplicationIcon()
 {
-    const QDir folder(QStringLiteral(":/icons"));
-    const QStringList files = folder.entryList({QStringLiteral("tarvik-*.png")}, QDir::Files);
-    if (files.isEmpty())
-        throw EResNotFound(folder.filePath(QStringLiteral("tarvik-*.png")));
-    QIcon icon;
-    for (const QString &file : files)
-        icon.addFile(folder.filePath(file));
-    return icon;
+    for (const int side : kWindowIconSizes)
+        if (!QFile::exists(PngIconEngine::File(side)))
+            throw EResNotFound(PngIconEngine::File(side));
+    return QIcon(new PngIconEngine);
 }
 
 } // namespace

@@ -12,10 +12,11 @@
 namespace tarvik {
 namespace {
 
-// The hicolor theme's application sizes; the desktop picks from these.
-const QList<int> kIconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes title bars and task bars ask for, at a screen scale of 1 and 2;
+// the desktop entry's larger icon comes from the installed icon theme.
+const QList<int> kIconSizes = {16, 22, 24, 32, 48, 64, 128};
 
-TEST(StartUp, GivesTheApplicationItsIconAtEveryDesktopSizeAndItsDesktopEntry)
+TEST(StartUp, GivesTheApplicationItsIconAtEveryWindowSizeAndItsDesktopEntry)
 {
     QApplication::setWindowIcon(QIcon());
     QGuiApplication::setDesktopFileName(QString());
@@ -38,6 +39,19 @@ TEST(StartUp, GivesTheApplicationItsIconAtEveryDesktopSizeAndItsDesktopEntry)
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tarvik"));
     // The main window shows the application's icon.
     EXPECT_EQ(forms.mainWindow->windowIcon().availableSizes(), sizes);
+
+    // Between sizes, the next larger picture scaled down; past the largest,
+    // the largest as it is, never blown up.
+    const struct {
+        int asked;
+        int given;
+    } between[] = {{20, 20}, {40, 40}, {100, 100}, {256, 128}};
+    for (const auto &c : between) {
+        const QImage image = icon.pixmap(QSize(c.asked, c.asked)).toImage();
+        EXPECT_EQ(image.size(), QSize(c.given, c.given)) << c.asked << " px asked";
+        EXPECT_EQ(qAlpha(image.pixel(c.given / 2, c.given / 2)), 255) << c.asked << " px asked";
+        EXPECT_EQ(icon.actualSize(QSize(c.asked, c.asked)), QSize(c.given, c.given)) << c.asked << " px asked";
+    }
 }
 
 // Most runs never open them, so they cost nothing until then; once made they
