@@ -29,7 +29,13 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+// Without valgrind's header the counting mode counts nothing, and says so.
+#if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define RUNNING_ON_VALGRIND 0
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -167,9 +173,8 @@ int main(int argc, char *argv[])
 
     QApplication app(argc, argv);
     tarvik::bench::NotFoundServer site;
-    tarvik::ApplicationWindows forms = tarvik::CreateWindows();
+    tarvik::ApplicationWindows forms = tarvik::CreateWindows(site.Url());
     MainWindow &form = *forms.mainWindow;
-    form.SetVersionCheckAddress(site.Url());
     form.show();
     FloorWindow floor;
     floor.show();
@@ -230,6 +235,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "answer bench: --instructions right, wrong, mix or floor\n");
             return 2;
         }
+        if (!RUNNING_ON_VALGRIND)
+            std::fprintf(stderr, "answer bench: --instructions counts only under valgrind --tool=callgrind\n");
         for (long i = 0; i < warmup + timed; ++i) {
             if (i >= warmup)
                 CALLGRIND_TOGGLE_COLLECT;

@@ -25,9 +25,8 @@ int main(int argc, char *argv[])
     int result = 2;
     try {
         tarvik::bench::NotFoundServer site;
-        tarvik::ApplicationWindows forms = tarvik::CreateWindows();
+        tarvik::ApplicationWindows forms = tarvik::CreateWindows(site.Url());
         const qint64 formsNs = sinceMain.nsecsElapsed();
-        forms.mainWindow->SetVersionCheckAddress(site.Url());
         new tarvik::bench::ExitOnFirstExpose(forms.mainWindow.get());
         // A history of the probe's own: the run leaves the user's alone.
         QTemporaryDir data;

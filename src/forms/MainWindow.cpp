@@ -477,8 +477,18 @@ void MainWindow::prepareFirstShowing()
     checkNewerVersion();
 }
 
+void MainWindow::SetEarlyVersionCheck(std::unique_ptr<EarlyVersionCheck> check)
+{
+    m_earlyVersionCheck = std::move(check);
+}
+
 void MainWindow::checkNewerVersion()
 {
+    if (m_earlyVersionCheck && m_earlyVersionCheck->HomePageUrl() == m_versionCheckAddress) {
+        const std::unique_ptr<EarlyVersionCheck> check = std::move(m_earlyVersionCheck);
+        check->Finish();
+        return;
+    }
     tarvik::CheckNewerVersion(*m_ui.versionCheckClient, m_versionCheckAddress);
 }
 

@@ -22,6 +22,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -31,6 +32,7 @@ class QPushButton;
 namespace tarvik {
 
 class CardWidget;
+class EarlyVersionCheck;
 class History;
 class HttpHeadClient;
 class PictureButton;
@@ -110,6 +112,9 @@ public:
 
     // Where the newer-version check asks; the home page unless changed.
     void SetVersionCheckAddress(const QString &homePageUrl) { m_versionCheckAddress = homePageUrl; }
+    // A check whose request start-up sent ahead: the first check takes its
+    // answer instead of asking, if it asked where the window would.
+    void SetEarlyVersionCheck(std::unique_ptr<EarlyVersionCheck> check);
 
     // Where scored answers are kept from now on; the memory of the hand
     // kinds is rebuilt from it. Must outlive the window.
@@ -181,6 +186,7 @@ private:
     QWidget *m_client = nullptr;
     SecondaryWindows *m_secondaryWindows = nullptr;
     QString m_versionCheckAddress;
+    std::unique_ptr<EarlyVersionCheck> m_earlyVersionCheck;
     bool m_firstShowingPrepared = false;
     bool m_activatedOnce = false;
 };

@@ -3,8 +3,10 @@
 #include "forms/ApplicationTitle.h"
 #include "forms/MainWindow.h"
 #include "forms/SecondaryWindows.h"
+#include "forms/VersionCheck.h"
 #include "history/History.h"
 #include "platform/PictureResources.h"
+#include "platform/WebAddress.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -104,6 +106,13 @@ QIcon ApplicationIcon()
 
 ApplicationWindows CreateWindows()
 {
+    return CreateWindows(HomePageUrl());
+}
+
+ApplicationWindows CreateWindows(const QString &homePageUrl)
+{
+    // First: the answer travels while the windows are built.
+    auto versionCheck = std::make_unique<EarlyVersionCheck>(homePageUrl);
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setWindowIcon(ApplicationIcon());
     // The desktop entry's id, so that the desktop pairs our windows with it.
@@ -111,6 +120,8 @@ ApplicationWindows CreateWindows()
 
     ApplicationWindows windows;
     windows.mainWindow = std::make_unique<MainWindow>();
+    windows.mainWindow->SetVersionCheckAddress(homePageUrl);
+    windows.mainWindow->SetEarlyVersionCheck(std::move(versionCheck));
     windows.secondaryWindows = std::make_unique<SecondaryWindows>();
     windows.mainWindow->SetSecondaryWindows(windows.secondaryWindows.get());
     return windows;

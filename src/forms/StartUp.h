@@ -27,10 +27,13 @@ struct ApplicationWindows {
     std::unique_ptr<SecondaryWindows> secondaryWindows;
 };
 
-// Names the application, gives it its icon and its desktop entry's id, and
-// creates the main window (sized to its picture), hidden, with the secondary
-// windows to be made on first use. Needs a QApplication.
+// Sends the newer-version check's request to homePageUrl (the home page
+// unless told), to be answered while the rest goes on; names the
+// application, gives it its icon and its desktop entry's id, and creates
+// the main window (sized to its picture), hidden, with the secondary windows
+// to be made on first use. Needs a QApplication.
 ApplicationWindows CreateWindows();
+ApplicationWindows CreateWindows(const QString &homePageUrl);
 
 // Where the answer history is kept: the file named by "--history FILE" on
 // the command line, else by the TARVIK_HISTORY environment variable, else

@@ -959,8 +959,7 @@ TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
 
     std::string broken;
     {
-        ApplicationWindows forms = CreateWindows();
-        forms.mainWindow->SetVersionCheckAddress(test::RefusingAddress());
+        ApplicationWindows forms = CreateWindows(test::RefusingAddress());
         forms.mainWindow->show();
         forms.mainWindow->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(forms.mainWindow.get()));

@@ -1,11 +1,18 @@
-#include "forms/StartUp.h"
+#include "FormTestSupport.h"
 #include "forms/MainWindow.h"
 #include "forms/SecondaryWindows.h"
+#include "forms/StartUp.h"
+#include "forms/VersionCheck.h"
+#include "support/ScriptedHttpServer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +28,7 @@ TEST(StartUp, GivesTheApplicationItsIconAtEveryWindowSizeAndItsDesktopEntry)
     QApplication::setWindowIcon(QIcon());
     QGuiApplication::setDesktopFileName(QString());
 
-    ApplicationWindows forms = CreateWindows();
+    ApplicationWindows forms = CreateWindows(test::RefusingAddress());
 
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
@@ -58,7 +65,7 @@ TEST(StartUp, GivesTheApplicationItsIconAtEveryWindowSizeAndItsDesktopEntry)
 // are hidden, stay for good and never end the program when closed.
 TEST(StartUp, MakesTheSecondaryWindowsOnFirstUse)
 {
-    ApplicationWindows forms = CreateWindows();
+    ApplicationWindows forms = CreateWindows(test::RefusingAddress());
     SecondaryWindows &secondary = *forms.secondaryWindows;
     EXPECT_EQ(secondary.AboutIfMade(), nullptr);
     EXPECT_EQ(secondary.OddsTableIfMade(), nullptr);
@@ -82,6 +89,41 @@ TEST(StartUp, MakesTheSecondaryWindowsOnFirstUse)
     }
     EXPECT_EQ(secondary.AboutIfMade(), &secondary.About());
     EXPECT_EQ(secondary.BackDesignsIfMade(), &secondary.BackDesigns());
+}
+
+// The request leaves before the main window is even asked to show, and the
+// window, once asked, takes that answer: one request, and the message before
+// the window.
+TEST(StartUp, SendsTheVersionCheckAheadAndTellsOfANewerVersionFirst)
+{
+    test::ScriptedHttpServer server;
+    server.Answer(OldVersionPagePath, test::ScriptedHttpServer::Reply::Send(
+                                          test::ScriptedHttpServer::Response(200, "OK")));
+    ApplicationWindows forms = CreateWindows(server.Url());
+    ASSERT_TRUE(QTest::qWaitFor([&server] { return server.Requests().size() == 1; }, 5000))
+        << "no request before the window was shown";
+
+    int messages = 0;
+    bool windowShownFirst = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            ++messages;
+            const QWindow *window = forms.mainWindow->windowHandle();
+            windowShownFirst = windowShownFirst || (window && window->isVisible());
+            box->accept();
+        }
+    });
+    watcher.start(10);
+    forms.mainWindow->show();
+
+    EXPECT_EQ(messages, 1) << "the newer-version message did not show once";
+    EXPECT_FALSE(windowShownFirst) << "the main window showed before the message";
+    EXPECT_EQ(server.Requests().size(), 1) << "asked again";
+    EXPECT_TRUE(forms.mainWindow->isVisible());
 }
 
 } // namespace
