@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
@@ -19,6 +20,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <chrono>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -152,11 +155,62 @@ void OpenHistory(ApplicationWindows &windows, const QString &file)
     windows.mainWindow->SetHistory(windows.history.get());
 }
 
+namespace {
+
+// Runs an action once a window has first been exposed and drawn, or after a
+// while if it never is (started minimised, say). A zero timer would run
+// before the first exposure: on loopback the history opened before the
+// window was first drawn.
+class AfterFirstExposure : public QObject {
+public:
+    AfterFirstExposure(QWidget &window, std::function<void()> action)
+        : QObject(&window)
+        , m_window(window)
+        , m_action(std::move(action))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(kLatest, this, &AfterFirstExposure::Run);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && watched == m_window.windowHandle() &&
+            m_window.windowHandle()->isExposed()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            // Queued twice: the exposure's own drawing, and what it posts, go first.
+            QMetaObject::invokeMethod(
+                this, [this] { QMetaObject::invokeMethod(this, &AfterFirstExposure::Run, Qt::QueuedConnection); },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kLatest{10000};
+
+    void Run()
+    {
+        if (!m_action)
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        const std::function<void()> action = std::move(m_action);
+        m_action = nullptr;
+        action();
+        deleteLater();
+    }
+
+    QWidget &m_window;
+    std::function<void()> m_action;
+};
+
+} // namespace
+
 int RunApplication(ApplicationWindows &windows, const QString &historyFile)
 {
-    windows.mainWindow->show();
     // After the first showing: the history costs the start-up nothing.
-    QTimer::singleShot(0, windows.mainWindow.get(), [&windows, historyFile] { OpenHistory(windows, historyFile); });
+    new AfterFirstExposure(*windows.mainWindow, [&windows, historyFile] { OpenHistory(windows, historyFile); });
+    windows.mainWindow->show();
     return QApplication::exec();
 }
 
