@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -40,6 +41,14 @@ namespace tarvik::bench {
 
 void PrintShown(const QElapsedTimer &sinceMain, qint64 applicationNs)
 {
+    // Where the memory is, mapping by mapping, for whoever asks.
+    if (const QByteArray to = qgetenv("TARVIK_BENCH_SMAPS"); !to.isEmpty()) {
+        // Read, not copied: a file of /proc tells no size.
+        QFile from(QStringLiteral("/proc/self/smaps"));
+        QFile copy(QString::fromLocal8Bit(to));
+        if (from.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+            copy.write(from.readAll());
+    }
     std::printf("shown-after-ms %.2f peak-rss-kib %ld rss-kib %ld application-ms %.2f", double(sinceMain.nsecsElapsed()) / 1e6,
                 PeakResidentKiB(), ResidentKiB(), double(applicationNs) / 1e6);
 }

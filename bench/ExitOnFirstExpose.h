@@ -24,7 +24,8 @@ private:
 // Starts the line every start-up program ends with: "shown-after-ms T
 // peak-rss-kib P rss-kib R application-ms A", the time from main() to the
 // first showing and the memory held then. A program may add fields of its
-// own; EndProcess ends the line.
+// own; EndProcess ends the line. With TARVIK_BENCH_SMAPS=FILE set, the
+// process's mappings with their resident memory are copied to FILE.
 void PrintShown(const QElapsedTimer &sinceMain, qint64 applicationNs);
 
 // Ends the process at once, with no destructor run: what is measured is the
