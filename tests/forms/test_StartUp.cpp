@@ -1,5 +1,8 @@
 #include "FormTestSupport.h"
+#include "forms/AboutWindow.h"
+#include "forms/BackDesignPicker.h"
 #include "forms/MainWindow.h"
+#include "forms/OddsTableWindow.h"
 #include "forms/SecondaryWindows.h"
 #include "forms/StartUp.h"
 #include "forms/VersionCheck.h"
@@ -77,7 +80,7 @@ TEST(StartUp, MakesTheSecondaryWindowsOnFirstUse)
     EXPECT_EQ(&secondary.OddsTable(), secondary.OddsTableIfMade()) << "made twice";
     secondary.OddsTable().close();
 
-    const std::initializer_list<std::pair<const char *, QWidget *>> windows = {
+    const std::pair<const char *, QWidget *> windows[] = {
         {"Odds Table", &secondary.OddsTable()},
         {"About", &secondary.About()},
         {"back designs", &secondary.BackDesigns()},

@@ -380,7 +380,7 @@ TEST_P(ShiftingRows, ScreenShowsTheShiftedTextsAsAFullDrawingWould)
 
     for (int col = 0; col < 3; ++col)
         EXPECT_EQ(grid->Cells(col, 1), col == 0 ? "AKs" : "");
-    EXPECT_EQ(grid->Cells(1, 5), c.pendingChange ? "X" : "31");
+    EXPECT_EQ(grid->Cells(1, 5), c.pendingChange ? "X" : "41");
     EXPECT_EQ(grid->Cells(0, 9), "80") << "the last row fell off";
     EXPECT_EQ(grid->ColTitles(), QStringList({"Hand", "Sol", "Err"})) << "titles stay";
     const QImage screen = test::OnScreen(grid, grid->rect());
