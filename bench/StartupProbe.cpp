@@ -40,6 +40,9 @@ int main(int argc, char *argv[])
                          site.RequestsAnswered());
             result = 2;
         }
+        // Here, not after the windows and the server are torn down: the
+        // floors tear nothing down either.
+        tarvik::bench::EndProcess(result);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "startup probe: %s\n", error.what());
     }
