@@ -3,15 +3,24 @@
 //
 // An answer runs from the click of an answer button until the next hand is
 // painted: the verdict is shown (four rounds of event processing), the next
-// hand is dealt and both cards are drawn again. The floor is the least a
-// click can cost: a bare button whose click changes one label, measured the
-// same way in the same program. Both are driven by QTest, in-process.
+// hand is dealt and both cards are drawn again. Right and wrong answers cost
+// differently (a wrong one adds a row to the error table), so each is timed
+// on its own and in a 50/50 mix drawn by a seeded coin. The floor is the
+// least a click can cost: a bare button whose click changes one label,
+// measured the same way in the same program. All are driven by QTest,
+// in-process, taking turns so that they meet the same noise.
+//
+// --instructions KIND (right, wrong, mix or floor): instead of timing, runs
+// KIND clicks with callgrind's collection switched on around each one only
+// (run under valgrind --tool=callgrind --collect-atstart=no); the total
+// divided by --timed is the instructions of one click.
 #include "NotFoundServer.h"
 #include "ProcessMemory.h"
 
 #include "cards/CardWidget.h"
 #include "forms/MainWindow.h"
 #include "forms/StartUp.h"
+#include "trainer/GroupTable.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,6 +28,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+// Without valgrind's header the counting mode counts nothing, and says so.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define RUNNING_ON_VALGRIND 0
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -126,6 +143,22 @@ long ArgValue(int argc, char **argv, const char *name, long fallback)
     return fallback;
 }
 
+const char *ArgText(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return argv[i + 1];
+    return nullptr;
+}
+
+enum class Kind { Right, Wrong, Mix, Floor };
+
+void Print(const char *name, const Percentiles &p)
+{
+    std::printf("%-6s median %7.3f ms  p90 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", name, p.median, p.p90, p.p99,
+                p.max);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -136,12 +169,12 @@ int main(int argc, char *argv[])
     const long timed = std::max(10L, ArgValue(argc, argv, "--timed", 1000));
     const long total = std::max(timed, ArgValue(argc, argv, "--total", 100000));
     const long warmup = 50;
+    const char *counted = ArgText(argc, argv, "--instructions");
 
     QApplication app(argc, argv);
     tarvik::bench::NotFoundServer site;
-    tarvik::ApplicationWindows forms = tarvik::CreateWindows();
+    tarvik::ApplicationWindows forms = tarvik::CreateWindows(site.Url());
     MainWindow &form = *forms.mainWindow;
-    form.SetVersionCheckAddress(site.Url());
     form.show();
     FloorWindow floor;
     floor.show();
@@ -154,15 +187,26 @@ int main(int argc, char *argv[])
     PaintWatcher second(form.Ui().secondCard);
     PaintWatcher floorLabel(floor.label);
 
-    QPushButton *const answers[] = {form.Ui().answerButtons[0], form.Ui().answerButtons[1], form.Ui().answerButtons[2], form.Ui().answerButtons[3], form.Ui().answerButtons[4],
-                                    form.Ui().answerButtons[5],    form.Ui().answerButtons[6], form.Ui().answerButtons[7], form.Ui().answerButtons[8]};
     std::mt19937 chooser(20240607);
-    std::uniform_int_distribution<int> anyAnswer(0, 8);
+    std::bernoulli_distribution coin(0.5);
+    std::uniform_int_distribution<int> otherGroup(1, 7);
 
-    auto answerOnce = [&] {
+    // The button of a right or a wrong answer to the hand on the table.
+    auto answerButton = [&](bool right) {
+        const tarvik::Trainer &trainer = form.Core();
+        const int group = tarvik::HandGroup(trainer.FirstCard(), trainer.SecondCard());
+        int answer = group;
+        if (!right) // any of the groups 1 to 8 but the true one
+            answer = (std::max(group, 1) - 1 + otherGroup(chooser)) % 8 + 1;
+        return form.Ui().answerButtons[std::size_t(answer)];
+    };
+    auto answerOnce = [&](bool right) {
         const int firstBefore = first.paints;
         const int secondBefore = second.paints;
-        return TimedClick(answers[anyAnswer(chooser)], [&] {
+        QPushButton *button = answerButton(right);
+        if (!button->isEnabled())
+            return -1.0;
+        return TimedClick(button, [&] {
             const tarvik::Trainer &trainer = form.Core();
             return first.paints > firstBefore && second.paints > secondBefore &&
                    SameFace(first.lastFace, trainer.FirstCard()) && SameFace(second.lastFace, trainer.SecondCard());
@@ -172,40 +216,73 @@ int main(int argc, char *argv[])
         const int before = floorLabel.paints;
         return TimedClick(floor.button, [&] { return floorLabel.paints > before; });
     };
+    auto clickOnce = [&](Kind kind) {
+        switch (kind) {
+        case Kind::Right: return answerOnce(true);
+        case Kind::Wrong: return answerOnce(false);
+        case Kind::Mix: return answerOnce(coin(chooser));
+        case Kind::Floor: break;
+        }
+        return floorOnce();
+    };
+    constexpr Kind kinds[] = {Kind::Floor, Kind::Right, Kind::Wrong, Kind::Mix};
+    constexpr const char *kindNames[] = {"right", "wrong", "mix", "floor"};
 
-    // Alternate the two, so that both meet the same noise on a shared machine.
-    std::vector<double> answerMs, floorMs;
-    for (long i = 0; i < warmup + timed; ++i) {
-        const double f = floorOnce();
-        const double a = answerOnce();
-        if (a < 0 || f < 0) {
-            std::fprintf(stderr, "answer bench: a click was never painted\n");
+    if (counted) {
+        const auto named = std::find_if(std::begin(kinds), std::end(kinds),
+                                        [&](Kind k) { return std::strcmp(kindNames[int(k)], counted) == 0; });
+        if (named == std::end(kinds)) {
+            std::fprintf(stderr, "answer bench: --instructions right, wrong, mix or floor\n");
             return 2;
         }
-        if (i >= warmup) {
-            answerMs.push_back(a);
-            floorMs.push_back(f);
+        if (!RUNNING_ON_VALGRIND)
+            std::fprintf(stderr, "answer bench: --instructions counts only under valgrind --tool=callgrind\n");
+        for (long i = 0; i < warmup + timed; ++i) {
+            if (i >= warmup)
+                CALLGRIND_TOGGLE_COLLECT;
+            const double ms = clickOnce(*named);
+            if (i >= warmup)
+                CALLGRIND_TOGGLE_COLLECT;
+            if (ms < 0) {
+                std::fprintf(stderr, "answer bench: a click was never painted\n");
+                return 2;
+            }
+        }
+        std::printf("instructions-counted %s clicks %ld\n", counted, timed);
+        return 0;
+    }
+
+    std::vector<double> samples[4];
+    for (long i = 0; i < warmup + timed; ++i) {
+        for (const Kind kind : kinds) {
+            const double ms = clickOnce(kind);
+            if (ms < 0) {
+                std::fprintf(stderr, "answer bench: a click was never painted\n");
+                return 2;
+            }
+            if (i >= warmup)
+                samples[int(kind)].push_back(ms);
         }
     }
     const long answered = form.Core().RightCount() + form.Core().WrongCount();
     const long rssAfterTimed = tarvik::bench::ResidentKiB();
 
-    const Percentiles answer = Summarise(answerMs);
-    const Percentiles bare = Summarise(floorMs);
-    const double ratio = answer.median / bare.median;
-    std::printf("answers timed: %ld (after %ld unrecorded), offscreen\n", timed, warmup);
-    std::printf("%-8s median %7.3f ms  p90 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", "answer", answer.median,
-                answer.p90, answer.p99, answer.max);
-    std::printf("%-8s median %7.3f ms  p90 %7.3f ms  p99 %7.3f ms  max %7.3f ms\n", "floor", bare.median, bare.p90,
-                bare.p99, bare.max);
-    std::printf("answer-median-ms %.3f frame %.1f ms (goal: well under: %s)\n", answer.median, kFrameMs,
-                answer.median <= kFrameMs / 4 ? "met" : "MISSED");
-    std::printf("answer-ratio %.2f (goal <= %.1f: %s)\n", ratio, kGoalRatio, ratio <= kGoalRatio ? "met" : "MISSED");
+    const Percentiles mix = Summarise(samples[int(Kind::Mix)]);
+    const Percentiles bare = Summarise(samples[int(Kind::Floor)]);
+    const double ratio = mix.median / bare.median;
+    std::printf("clicks timed: %ld of each (after %ld unrecorded), %s\n", timed, warmup,
+                qgetenv("QT_QPA_PLATFORM").constData());
+    for (const Kind kind : kinds)
+        Print(kindNames[int(kind)], Summarise(samples[int(kind)]));
+    std::printf("answer-median-ms %.3f frame %.1f ms (goal: well under: %s)\n", mix.median, kFrameMs,
+                mix.median <= kFrameMs / 4 ? "met" : "MISSED");
+    std::printf("answer-ratio %.2f (50/50 mix against the bare click, goal <= %.1f: %s)\n", ratio, kGoalRatio,
+                ratio <= kGoalRatio ? "met" : "MISSED");
     std::fflush(stdout);
 
     // Keep answering, untimed, to see whether anything piles up.
     for (long i = answered; i < total; ++i) {
-        QTest::mouseClick(answers[anyAnswer(chooser)], Qt::LeftButton);
+        QTest::mouseClick(answerButton(coin(chooser)), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
     const long answeredAtEnd = form.Core().RightCount() + form.Core().WrongCount();

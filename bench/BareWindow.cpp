@@ -1,14 +1,11 @@
-// The floor of start-up: a bare Qt window of the main window's size, shown
-// and drawn once, then the program ends. Prints the time from main() to the
-// first showing and the peak resident memory.
+// For reference beside the floor: a bare Qt window of the main window's
+// size, no menu, no picture, no text, shown and drawn once, then the process
+// ends. Prints the time from main() to the first showing and the memory.
 #include "ExitOnFirstExpose.h"
-#include "ProcessMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWidget>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -24,7 +21,6 @@ int main(int argc, char *argv[])
     window.show();
     const int result = QApplication::exec();
 
-    std::printf("shown-after-ms %.2f peak-rss-kib %ld application-ms %.2f\n", double(sinceMain.nsecsElapsed()) / 1e6,
-                tarvik::bench::PeakResidentKiB(), double(applicationNs) / 1e6);
-    return result;
+    tarvik::bench::PrintShown(sinceMain, applicationNs);
+    tarvik::bench::EndProcess(result);
 }

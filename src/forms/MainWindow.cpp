@@ -5,6 +5,7 @@
 #include "forms/ApplicationTitle.h"
 #include "forms/MainWindowAccessibility.h"
 #include "forms/OddsTableWindow.h"
+#include "forms/SecondaryWindows.h"
 #include "forms/StatisticsWindow.h"
 #include "history/History.h"
 #include "forms/VersionCheck.h"
@@ -42,6 +43,9 @@ constexpr ColorValue kErrorTableColor = 0x99FF99;
 
 void SetTextColor(QWidget *widget, ColorValue color)
 {
+    // A new palette costs a repaint and a style pass, even when equal.
+    if (widget->palette().color(QPalette::WindowText) == ToQColor(color))
+        return;
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, ToQColor(color));
     widget->setPalette(palette);
@@ -379,12 +383,6 @@ void MainWindow::connectHandlers()
     };
 }
 
-void MainWindow::SetSecondaryWindows(AboutWindow *about, OddsTableWindow *table)
-{
-    m_aboutWindow = about;
-    m_oddsTableWindow = table;
-}
-
 QSize MainWindow::ClientSize() const
 {
     return m_client->size();
@@ -429,6 +427,9 @@ void MainWindow::prepareFirstShowing()
     m_ui.secondCard->SetSuit(Clubs);
     m_ui.secondCard->move(kSecondCardStart);
     m_ui.secondCard->show();
+    // Each card's picture covers it whole: nothing under it need be drawn first.
+    for (CardWidget *card : {m_ui.firstCard, m_ui.secondCard})
+        card->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // A throwaway deal of the cards' own: it advances the shared random source
     // exactly as the design's start-up does, so a scripted source deals the
@@ -440,8 +441,18 @@ void MainWindow::prepareFirstShowing()
     checkNewerVersion();
 }
 
+void MainWindow::SetEarlyVersionCheck(std::unique_ptr<EarlyVersionCheck> check)
+{
+    m_earlyVersionCheck = std::move(check);
+}
+
 void MainWindow::checkNewerVersion()
 {
+    if (m_earlyVersionCheck && m_earlyVersionCheck->HomePageUrl() == m_versionCheckAddress) {
+        const std::unique_ptr<EarlyVersionCheck> check = std::move(m_earlyVersionCheck);
+        check->Finish();
+        return;
+    }
     tarvik::CheckNewerVersion(*m_ui.versionCheckClient, m_versionCheckAddress);
 }
 
@@ -475,7 +486,11 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::OutputChanged(Output output)
 {
     auto setText = [](QLabel *label, const std::string &text) {
-        label->setText(QString::fromStdString(text));
+        const QString shown = QString::fromStdString(text);
+        // The core reports both counts after every answer; one of them stays.
+        if (label->text() == shown)
+            return;
+        label->setText(shown);
         if (label->minimumSize() != label->maximumSize())
             label->adjustSize();
     };
@@ -507,9 +522,23 @@ void MainWindow::OutputChanged(Output output)
         break;
     case Output::ErrorRows: {
         const auto &rows = m_trainer.Errors();
+        StringGrid &table = *m_ui.errorTable;
+        // A wrong answer pushes every row down one: the drawn rows are moved
+        // then, and only the cells whose text differs are drawn.
+        const auto holds = [&](int row, int tableRow) {
+            for (int col = 0; col < 3; ++col)
+                if (table.Cells(col, tableRow) != QString::fromStdString(rows[row][col]))
+                    return false;
+            return true;
+        };
+        bool pushedDown = !holds(0, 1);
+        for (int row = 1; row < ErrorRowCount && pushedDown; ++row)
+            pushedDown = holds(row, row);
+        if (pushedDown)
+            table.ShiftRowsDown(1);
         for (int row = 0; row < ErrorRowCount; ++row)
             for (int col = 0; col < 3; ++col)
-                m_ui.errorTable->SetCells(col, row + 1, QString::fromStdString(rows[row][col]));
+                table.SetCells(col, row + 1, QString::fromStdString(rows[row][col]));
         break;
     }
     }
@@ -522,8 +551,17 @@ void MainWindow::placeCard(CardWidget *card, const PlayingCard &face, QPoint at)
     card->SetValue(face.value);
     card->SetSuit(face.suit);
     card->show();
-    // In front of every windowless control, still under the windowed ones.
-    card->stackUnder(m_ui.hiddenDealButton);
+    // In front of every windowless control, still under the windowed ones,
+    // the second card over the first. Restacking repaints the card, so only
+    // when that order is not already there.
+    const QObjectList &order = m_client->children();
+    const qsizetype index = order.indexOf(card);
+    const qsizetype limit = order.indexOf(m_ui.hiddenDealButton);
+    bool stacked = index >= 0 && index < limit;
+    for (qsizetype i = index + 1; stacked && i < limit; ++i)
+        stacked = card == m_ui.firstCard && order[i] == m_ui.secondCard;
+    if (!stacked)
+        card->stackUnder(m_ui.hiddenDealButton);
 }
 
 void MainWindow::HandDealt()
@@ -750,15 +788,15 @@ void MainWindow::exit()
 
 void MainWindow::showOddsTable()
 {
-    if (m_oddsTableWindow)
-        m_oddsTableWindow->showTable();
+    if (m_secondaryWindows)
+        m_secondaryWindows->OddsTable().showTable();
 }
 
 void MainWindow::showAbout()
 {
-    if (!m_aboutWindow)
+    if (!m_secondaryWindows)
         return;
-    m_aboutWindow->showOver(*this);
+    m_secondaryWindows->About().showOver(*this);
     // The keypad answers here again, wherever the window manager would put
     // the focus (the Odds Table, if it was dragged meanwhile).
     activateWindow();

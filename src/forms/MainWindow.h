@@ -23,6 +23,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -31,14 +32,14 @@ class QPushButton;
 
 namespace tarvik {
 
-class AboutWindow;
 class CardWidget;
+class EarlyVersionCheck;
 class History;
 class HttpHeadClient;
-class OddsTableWindow;
 class PictureButton;
 class PictureCheckBox;
 class PictureView;
+class SecondaryWindows;
 class StatisticsWindow;
 
 class MainWindow : public QMainWindow, private TrainerView {
@@ -106,11 +107,15 @@ public:
     Trainer &Core() { return m_trainer; }
     const Trainer &Core() const { return m_trainer; }
 
-    // The windows that the Help menu opens; start-up hands them over.
-    void SetSecondaryWindows(AboutWindow *about, OddsTableWindow *table);
+    // The windows that the Help menu opens; start-up hands them over. They
+    // must outlive the main window's use of them.
+    void SetSecondaryWindows(SecondaryWindows *windows) { m_secondaryWindows = windows; }
 
     // Where the newer-version check asks; the home page unless changed.
     void SetVersionCheckAddress(const QString &homePageUrl) { m_versionCheckAddress = homePageUrl; }
+    // A check whose request start-up sent ahead: the first check takes its
+    // answer instead of asking, if it asked where the window would.
+    void SetEarlyVersionCheck(std::unique_ptr<EarlyVersionCheck> check);
 
     // Where scored answers are kept from now on; the memory of the hand
     // kinds is restored from it. Must outlive the window.
@@ -182,9 +187,9 @@ private:
     History *m_history = nullptr;
     QPointer<StatisticsWindow> m_statisticsWindow;
     QWidget *m_client = nullptr;
-    QPointer<AboutWindow> m_aboutWindow;
-    QPointer<OddsTableWindow> m_oddsTableWindow;
+    SecondaryWindows *m_secondaryWindows = nullptr;
     QString m_versionCheckAddress;
+    std::unique_ptr<EarlyVersionCheck> m_earlyVersionCheck;
     bool m_firstShowingPrepared = false;
     bool m_activatedOnce = false;
 };

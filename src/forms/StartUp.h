@@ -7,11 +7,9 @@
 
 namespace tarvik {
 
-class AboutWindow;
 class History;
 class MainWindow;
-class BackDesignPicker;
-class OddsTableWindow;
+class SecondaryWindows;
 
 // The program's windows. Each lives until the program ends; closing a
 // secondary window only hides it.
@@ -24,16 +22,18 @@ struct ApplicationWindows {
     // Declared first, so that it goes last: the windows use it to the end.
     std::unique_ptr<History> history;
     std::unique_ptr<MainWindow> mainWindow;
-    std::unique_ptr<BackDesignPicker> backDesignPicker;
-    std::unique_ptr<AboutWindow> aboutWindow;
-    std::unique_ptr<OddsTableWindow> oddsTableWindow;
+    // The back-design picker, the About and the Odds Table windows, each
+    // made on its first use; they go before the main window.
+    std::unique_ptr<SecondaryWindows> secondaryWindows;
 };
 
-// Names the application, gives it its icon and its desktop entry's id, and
-// creates the four windows in their fixed order, all hidden: the main window
-// (sized to its picture), the back-design picker, the About window (sized
-// to its picture) and the Odds Table window. Needs a QApplication.
+// Sends the newer-version check's request to homePageUrl (the home page
+// unless told), to be answered while the rest goes on; names the
+// application, gives it its icon and its desktop entry's id, and creates
+// the main window (sized to its picture), hidden, with the secondary windows
+// to be made on first use. Needs a QApplication.
 ApplicationWindows CreateWindows();
+ApplicationWindows CreateWindows(const QString &homePageUrl);
 
 // Where the answer history is kept: the file named by "--history FILE" on
 // the command line, else by the TARVIK_HISTORY environment variable, else

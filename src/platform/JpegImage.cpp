@@ -41,10 +41,19 @@ struct Target {
     QImage image;
     uchar *Allocate(int width, int height)
     {
-        image = QImage(width, height, QImage::Format_RGB888);
+        image = QImage(width, height, QImage::Format_RGB32);
         return image.isNull() ? nullptr : image.bits();
     }
 };
+
+// Straight into RGB32, the format it is drawn in, with no copy to convert:
+// 0xffRRGGBB as a 32-bit word, so its bytes in memory depend on the byte
+// order. The ...A spaces, unlike ...X, promise the 0xff.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_BGRA;
+#else
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_ARGB;
+#endif
 
 // Only plain C data lives in this frame, so the longjmp out of libjpeg's error
 // handler skips no destructor. Returns false with the reason in message.
@@ -67,7 +76,7 @@ bool Decode(const unsigned char *data, unsigned long size, Target *target, char 
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, data, size);
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
+    cinfo.out_color_space = kRgb32Space;
     jpeg_start_decompress(&cinfo);
 
     uchar *bits = target->Allocate(int(cinfo.output_width), int(cinfo.output_height));
@@ -96,7 +105,7 @@ QImage DecodeJpeg(const QByteArray &data)
     if (!Decode(reinterpret_cast<const unsigned char *>(data.constData()),
                 static_cast<unsigned long>(data.size()), &target, message))
         throw EJpegError(std::string("JPEG decoding failed: ") + message);
-    return target.image.convertToFormat(QImage::Format_RGB32);
+    return target.image;
 }
 
 QImage LoadJpegResource(const QString &path)

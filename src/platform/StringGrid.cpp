@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -141,10 +142,43 @@ QString StringGrid::AccessibleRowText(int row) const
 
 void StringGrid::SetCells(int col, int row, const QString &text)
 {
-    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount)
+    if (col < 0 || col >= m_colCount || row < 0 || row >= m_rowCount || m_cells[row][col] == text)
         return;
     m_cells[row][col] = text;
     update(CellRect(col, row));
+}
+
+void StringGrid::ShiftRowsDown(int firstRow)
+{
+    if (firstRow < 0 || firstRow >= m_rowCount)
+        return;
+    for (int row = m_rowCount - 1; row > firstRow; --row)
+        m_cells[row] = m_cells[row - 1];
+    for (QString &text : m_cells[firstRow])
+        text.clear();
+
+    // The rows from firstRow on, each with the line below it, inside the border.
+    const int pitch = m_rowHeight + m_lineWidth;
+    const QRect client = rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);
+    const QRect rows = QRect(client.left(), CellRect(0, firstRow).top(), client.width(),
+                             (m_rowCount - firstRow) * pitch) &
+                       client;
+    if (rows.isEmpty() || pitch <= 0)
+        return;
+    // Moves the drawn rows and asks only for the row it uncovers.
+    scroll(0, pitch, rows);
+    // The selection stays where it is while the texts move: its cells, and
+    // the cells its look was carried onto, are drawn anew.
+    const QRect selection = Selection();
+    UpdateCellsOf(selection);
+    UpdateCellsOf(selection.translated(0, 1));
+}
+
+void StringGrid::UpdateCellsOf(const QRect &cells)
+{
+    for (int row = cells.top(); row <= cells.bottom(); ++row)
+        for (int col = cells.left(); col <= cells.right(); ++col)
+            update(CellRect(col, row));
 }
 
 QStringList StringGrid::ColTitles() const
@@ -221,11 +255,14 @@ QSize StringGrid::sizeHint() const
                  2 * BorderWidth + m_rowCount * (m_rowHeight + m_lineWidth));
 }
 
-void StringGrid::paintEvent(QPaintEvent *)
+void StringGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect client = rect().adjusted(BorderWidth, BorderWidth, -BorderWidth, -BorderWidth);
-    painter.fillRect(client, ToQColor(m_color));
+    // Only what was asked for: a changed cell costs one cell, not thirty.
+    const QRegion &asked = event->region();
+    const QRect area = client & asked.boundingRect();
+    painter.fillRect(area, ToQColor(m_color));
 
     painter.save();
     painter.setClipRect(client);
@@ -233,17 +270,18 @@ void StringGrid::paintEvent(QPaintEvent *)
     const auto drawArea = [&](int col0, int col1, int row0, int row1) {
         for (int row = row0; row < row1; ++row)
             for (int col = col0; col < col1; ++col)
-                if (CellRect(col, row).intersects(client))
+                if (const QRect cell = CellRect(col, row); cell.intersects(client) && asked.intersects(cell))
                     DrawCell(painter, col, row);
     };
     drawArea(0, m_fixedCols, 0, m_fixedRows);
     drawArea(m_fixedCols, m_colCount, 0, m_fixedRows);
     drawArea(0, m_fixedCols, m_fixedRows, m_rowCount);
     drawArea(m_fixedCols, m_colCount, m_fixedRows, m_rowCount);
-    DrawLines(painter);
+    DrawLines(painter, area);
     painter.restore();
 
-    DrawBorder(painter);
+    if (!client.contains(asked.boundingRect()))
+        DrawBorder(painter);
 }
 
 void StringGrid::DrawCell(QPainter &painter, int col, int row)
@@ -267,13 +305,16 @@ void StringGrid::DrawCell(QPainter &painter, int col, int row)
         brush = palette().brush(QPalette::Active, QPalette::Highlight);
         cellFont.Color = palette().color(QPalette::Active, QPalette::HighlightedText);
     }
-    painter.fillRect(cell, brush);
+    const QBrush firstFill = brush;
 
     CellAlignment alignment = m_alignment;
     bool multiLine = m_multiLine;
     if (OnGetCellColor)
         OnGetCellColor(this, row, col, state, alignment, multiLine, brush, cellFont);
 
+    // The first fill shows only through a handler's brush that lets it.
+    if (!brush.isOpaque())
+        painter.fillRect(cell, firstFill);
     painter.fillRect(cell, brush);
     const QString &text = m_cells[row][col];
     // Most cells are empty; laying out no text is the most costly way to draw nothing.
@@ -300,7 +341,7 @@ void StringGrid::DrawCell(QPainter &painter, int col, int row)
     }
 }
 
-void StringGrid::DrawLines(QPainter &painter)
+void StringGrid::DrawLines(QPainter &painter, const QRect &area)
 {
     if (m_lineWidth <= 0)
         return;
@@ -309,6 +350,8 @@ void StringGrid::DrawLines(QPainter &painter)
             const bool fixed = row < m_fixedRows || col < m_fixedCols;
             const QColor lineColor = fixed ? FixedLineColor : DataLineColor;
             const QRect cell = CellRect(col, row);
+            if (!cell.adjusted(0, 0, m_lineWidth, m_lineWidth).intersects(area))
+                continue;
             // Each cell owns the line slot to its right and the one below it,
             // the corner included in the one below.
             if (m_options.testFlag(fixed ? goFixedVertLine : goVertLine))

@@ -89,8 +89,15 @@ public:
 
     // An empty string for a cell outside the grid.
     QString Cells(int col, int row) const;
-    // Ignored for a cell outside the grid.
+    // Ignored for a cell outside the grid; a cell that keeps its text is not
+    // drawn again.
     void SetCells(int col, int row, const QString &text);
+    // Moves the texts of the rows from firstRow on down by one row, the last
+    // row's falling off, and leaves firstRow empty. What is already drawn is
+    // moved on the screen instead of drawn again, so this is only right when
+    // a cell's look does not depend on its row: OnGetCellColor must treat
+    // the rows from firstRow on alike. Ignored for a row outside the grid.
+    void ShiftRowsDown(int firstRow);
     // The texts of row 0.
     QStringList ColTitles() const;
     void SetColTitles(const QStringList &titles);
@@ -147,7 +154,8 @@ private:
     void ResetSelection();
     void MoveTo(int col, int row, bool extend);
     void DrawCell(QPainter &painter, int col, int row);
-    void DrawLines(QPainter &painter);
+    void DrawLines(QPainter &painter, const QRect &area);
+    void UpdateCellsOf(const QRect &cells);
     void DrawBorder(QPainter &painter);
 
     int m_colCount = 5;

@@ -12,6 +12,7 @@
 #include "forms/AboutWindow.h"
 #include "forms/MainWindow.h"
 #include "forms/OddsTableWindow.h"
+#include "forms/SecondaryWindows.h"
 #include "forms/StartUp.h"
 #include "platform/Colors.h"
 #include "platform/PictureButton.h"
@@ -522,25 +523,27 @@ private:
 
     Effect OddsTable()
     {
-        OddsTableWindow &table = *m_forms.oddsTableWindow;
-        if (table.isVisible() && Chance(50)) {
+        // Made by the menu's first use, not before.
+        OddsTableWindow *const made = m_forms.secondaryWindows->OddsTableIfMade();
+        if (made && made->isVisible() && Chance(50)) {
             Note("close the Odds Table");
-            table.close();
-            if (table.isVisible())
+            made->close();
+            if (made->isVisible())
                 m_failure = "the Odds Table window did not close";
             return {};
         }
         Note("Help, Odds Table");
         Touch();
         m_form.Ui().oddsTableAction->trigger();
-        if (!table.isVisible())
+        const OddsTableWindow *const table = m_forms.secondaryWindows->OddsTableIfMade();
+        if (!table || !table->isVisible())
             m_failure = "\"Odds Table\" did not show its window";
         return {};
     }
 
     Effect About()
     {
-        AboutWindow &about = *m_forms.aboutWindow;
+        AboutWindow &about = m_forms.secondaryWindows->About();
         const bool byClick = Chance(70);
         Note(std::string("Help, About, closed by ") + (byClick ? "a click at 10,10" : "its close handler"));
         bool ran = false;
@@ -902,7 +905,7 @@ private:
             out << "a modal window is still open: " << Name(modal) << "\n";
         if (QWidget *popup = QApplication::activePopupWidget())
             out << "a popup is still open: " << Name(popup) << "\n";
-        if (m_forms.aboutWindow->isVisible())
+        if (const AboutWindow *about = m_forms.secondaryWindows->AboutIfMade(); about && about->isVisible())
             out << "the About window is still open\n";
         if (!m_urls.opened.empty())
             out << "a web address was opened: " << m_urls.opened.front().toString().toStdString() << "\n";
@@ -956,8 +959,7 @@ TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
 
     std::string broken;
     {
-        ApplicationWindows forms = CreateWindows();
-        forms.mainWindow->SetVersionCheckAddress(test::RefusingAddress());
+        ApplicationWindows forms = CreateWindows(test::RefusingAddress());
         forms.mainWindow->show();
         forms.mainWindow->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(forms.mainWindow.get()));

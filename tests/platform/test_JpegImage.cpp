@@ -60,6 +60,18 @@ QByteArray ToJpeg(const QImage &image)
                                          << expected.name().toStdString();
 }
 
+// RGB32 holds 0xffRRGGBB: a pixel whose top byte is not 0xff is not one.
+int PixelsNotOpaque(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += (line[x] >> 24) != 0xff;
+    }
+    return count;
+}
+
 TEST(DecodeJpeg, KeepsSizeAndColours)
 {
     const QImage decoded = DecodeJpeg(ToJpeg(Quadrants()));
@@ -69,6 +81,7 @@ TEST(DecodeJpeg, KeepsSizeAndColours)
     EXPECT_TRUE(Near(decoded.pixel(30, 7), QColor(0, 255, 0)));
     EXPECT_TRUE(Near(decoded.pixel(10, 22), QColor(0, 0, 255)));
     EXPECT_TRUE(Near(decoded.pixel(30, 22), QColor(255, 255, 255)));
+    EXPECT_EQ(PixelsNotOpaque(decoded), 0);
 }
 
 TEST(DecodeJpeg, GreyscalePictureComesOutAsRgb)
@@ -78,6 +91,8 @@ TEST(DecodeJpeg, GreyscalePictureComesOutAsRgb)
     const QImage decoded = DecodeJpeg(ToJpeg(grey));
     ASSERT_EQ(decoded.size(), QSize(16, 8));
     EXPECT_TRUE(Near(decoded.pixel(8, 4), QColor(100, 100, 100), 4));
+    EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
+    EXPECT_EQ(PixelsNotOpaque(decoded), 0);
 }
 
 struct BadData {

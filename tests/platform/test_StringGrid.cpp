@@ -333,6 +333,98 @@ TEST_F(ErrorTableGrid, ChangedCellsReachTheScreen)
     }
 }
 
+// Shifting moves the drawn rows on the screen instead of drawing them again;
+// what the screen then shows must be what a full drawing of the new texts
+// shows, whatever the selection, focus and pending changes.
+struct ShiftCase {
+    const char *name;
+    QRect selection;    // cells selected by the mouse before the shift; empty: the default
+    bool focused;       // the grid has the focus (its current cell gets a dotted frame)
+    bool pendingChange; // a cell changed and not yet drawn when the shift comes
+};
+
+void PrintTo(const ShiftCase &c, std::ostream *os) { *os << c.name; }
+
+class ShiftingRows : public ErrorTableGrid, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(ShiftingRows, ScreenShowsTheShiftedTextsAsAFullDrawingWould)
+{
+    const ShiftCase &c = GetParam();
+    auto *other = new QLineEdit(window.get());
+    other->setGeometry(0, 290, 20, 10);
+    for (int row = 1; row < 10; ++row)
+        for (int col = 0; col < 3; ++col)
+            grid->SetCells(col, row, QString::number(row * 10 + col));
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    if (!c.selection.isEmpty()) {
+        QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(c.selection.left(), c.selection.top()).center());
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier,
+                          grid->CellRect(c.selection.right(), c.selection.bottom()).center());
+        ASSERT_EQ(grid->Selection(), c.selection);
+    }
+    if (c.focused)
+        grid->setFocus();
+    else
+        other->setFocus();
+    test::SettleEvents();
+    ASSERT_EQ(grid->hasFocus(), c.focused);
+
+    if (c.pendingChange)
+        grid->SetCells(1, 4, "X");
+    grid->ShiftRowsDown(1);
+    // As the main window does next: the uncovered row gets its texts.
+    grid->SetCells(0, 1, "AKs");
+    test::SettleEvents();
+
+    for (int col = 0; col < 3; ++col)
+        EXPECT_EQ(grid->Cells(col, 1), col == 0 ? "AKs" : "");
+    EXPECT_EQ(grid->Cells(1, 5), c.pendingChange ? "X" : "41");
+    EXPECT_EQ(grid->Cells(0, 9), "80") << "the last row fell off";
+    EXPECT_EQ(grid->ColTitles(), QStringList({"Hand", "Sol", "Err"})) << "titles stay";
+    const QImage screen = test::OnScreen(grid, grid->rect());
+    const QImage drawn = Grab();
+    EXPECT_EQ(test::DifferingPixels(screen, drawn), 0) << "the screen differs from a full drawing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShiftingRows,
+    ::testing::Values(ShiftCase{"current_cell_unfocused", {}, false, false},
+                      ShiftCase{"current_cell_focused", {}, true, false},
+                      ShiftCase{"range_over_rows", QRect(QPoint(0, 2), QPoint(2, 4)), false, false},
+                      ShiftCase{"range_in_last_row", QRect(QPoint(1, 9), QPoint(2, 9)), true, false},
+                      ShiftCase{"pending_change", {}, false, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ErrorTableGrid, ShiftingOutsideTheGridChangesNothing)
+{
+    grid->SetCells(0, 9, "last");
+    grid->ShiftRowsDown(10);
+    grid->ShiftRowsDown(-1);
+    EXPECT_EQ(grid->Cells(0, 9), "last");
+    EXPECT_EQ(grid->ColTitles(), QStringList({"Hand", "Sol", "Err"}));
+}
+
+// Drawing asks the handler about the cells it draws only: a changed cell
+// costs that cell.
+TEST_F(ErrorTableGrid, AChangedCellDrawsOnlyItself)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    test::SettleEvents();
+    std::vector<std::pair<int, int>> drawn;
+    grid->OnGetCellColor = [&](QObject *, int ARow, int ACol, GridDrawState, CellAlignment &, bool &, QBrush &,
+                               CellFont &) { drawn.emplace_back(ACol, ARow); };
+    grid->SetCells(2, 6, "5");
+    test::SettleEvents();
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, int>>{{2, 6}}));
+    drawn.clear();
+    grid->SetCells(2, 6, "5");
+    test::SettleEvents();
+    EXPECT_TRUE(drawn.empty()) << "the same text again drew " << drawn.size() << " cells";
+}
+
 TEST(StringGrid, CellsOutsideTheGridAreEmptyAndIgnored)
 {
     QWidget window;
