@@ -212,10 +212,12 @@ TEST(CardPictures, EachTwiceAsLargePictureShowsTheSameCard)
         // Most come within 4; the fine lattices of the two standard backs
         // fall on other pixels once halved (up to about 17).
         EXPECT_LT(own, 20.0) << names[i].toStdString() << " at 2x is far from its 1x picture";
-        for (std::size_t j = 0; j < names.size(); ++j)
-            if (j != i)
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            if (j != i) {
                 EXPECT_LT(own, MeanDifference(halves[i], ones[j]))
                     << names[i].toStdString() << " at 2x looks more like " << names[j].toStdString();
+            }
+        }
     }
 }
 
