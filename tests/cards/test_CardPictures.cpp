@@ -2,6 +2,8 @@
 // 71 x 96 palette bitmap of the right depth, and the art tells the cards apart.
 // Each has a 142 x 192 picture for dense screens beside it that shows the same
 // card.
+#include "platform/PictureResources.h"
+
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -191,6 +193,24 @@ double MeanDifference(const QImage &a, const QImage &b)
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
     return double(sum) / (3.0 * a.width() * a.height());
+}
+
+// The program's own loader reads every picture at both scales into the
+// format the screen draws without conversion, with the very pixels Qt's
+// reader finds.
+TEST(CardPictures, LoadedStraightIntoTheScreensFormatAsQtReadsThem)
+{
+    for (const QString &name : AllNames()) {
+        for (int scale : {1, 2}) {
+            QImage loaded = tarvik::LoadBitmapResource(name, scale);
+            const QImage expected =
+                QImage(scale == 1 ? ResourcePath(name) : ResourcePath2x(name)).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(loaded.format(), QImage::Format_RGB32) << name.toStdString() << " @" << scale;
+            EXPECT_EQ(loaded.devicePixelRatio(), scale);
+            loaded.setDevicePixelRatio(1);
+            EXPECT_EQ(loaded, expected) << name.toStdString() << " @" << scale;
+        }
+    }
 }
 
 // Halved, each 2x picture is close to its own 1x picture, and closer to it

@@ -90,6 +90,18 @@ TEST_F(PictureResourcesTest, WithoutATwiceAsLargePictureScaleTwoFallsBackToTheOr
         << "scale 1 never takes the 2x picture";
 }
 
+TEST_F(PictureResourcesTest, BitmapsOfOtherKindsStillLoad)
+{
+    // Qt writes a two-colour picture as a 1-bit bitmap, which the fast decoder leaves to Qt.
+    QImage mono(9, 3, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(0);
+    mono.setPixel(4, 1, 1);
+    ASSERT_TRUE(mono.save(dir.filePath("MONO.bmp"), "BMP"));
+    const QImage read = LoadPictureResource(dir.path(), "MONO");
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), mono.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(PictureResourcesTest, ScopedFolderRedirectsCardPicturesAndRestores)
 {
     EXPECT_EQ(BitmapFolder(), ":/cards");
