@@ -12,7 +12,6 @@
 #include "forms/WindowPictures.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
-#include "platform/HttpHeadClient.h"
 #include "platform/KeyCodes.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureCheckBox.h"
@@ -179,8 +178,6 @@ MainWindow::MainWindow(QWidget *parent)
     createMenu();
     connectHandlers();
 
-    m_ui.versionCheckClient = new HttpHeadClient(this);
-    m_ui.versionCheckClient->setObjectName(QStringLiteral("NMHTTP1"));
 
     resetToDesign();
 }
@@ -441,19 +438,19 @@ void MainWindow::prepareFirstShowing()
     checkNewerVersion();
 }
 
-void MainWindow::SetEarlyVersionCheck(std::unique_ptr<EarlyVersionCheck> check)
+void MainWindow::SetVersionCheck(std::unique_ptr<VersionCheck> check)
 {
-    m_earlyVersionCheck = std::move(check);
+    m_versionCheck = std::move(check);
 }
 
 void MainWindow::checkNewerVersion()
 {
-    if (m_earlyVersionCheck && m_earlyVersionCheck->HomePageUrl() == m_versionCheckAddress) {
-        const std::unique_ptr<EarlyVersionCheck> check = std::move(m_earlyVersionCheck);
+    if (m_versionCheck && m_versionCheck->HomePageUrl() == m_versionCheckAddress) {
+        const std::unique_ptr<VersionCheck> check = std::move(m_versionCheck);
         check->Finish();
         return;
     }
-    tarvik::CheckNewerVersion(*m_ui.versionCheckClient, m_versionCheckAddress);
+    tarvik::CheckNewerVersion(m_versionCheckAddress);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -33,14 +33,13 @@ class QPushButton;
 namespace tarvik {
 
 class CardWidget;
-class EarlyVersionCheck;
 class History;
-class HttpHeadClient;
 class PictureButton;
 class PictureCheckBox;
 class PictureView;
 class SecondaryWindows;
 class StatisticsWindow;
+class VersionCheck;
 
 class MainWindow : public QMainWindow, private TrainerView {
     Q_OBJECT
@@ -92,7 +91,6 @@ public:
         QAction *homePageAction = nullptr;       // Web1
         QAction *oddsTableAction = nullptr;      // OddsTable1
         QAction *aboutAction = nullptr;          // About1
-        HttpHeadClient *versionCheckClient = nullptr; // NMHTTP1
         // The two cards of the hand; created on the first showing.
         CardWidget *firstCard = nullptr;         // FFirstCard
         CardWidget *secondCard = nullptr;        // FSecondCard
@@ -115,7 +113,7 @@ public:
     void SetVersionCheckAddress(const QString &homePageUrl) { m_versionCheckAddress = homePageUrl; }
     // A check whose request start-up sent ahead: the first check takes its
     // answer instead of asking, if it asked where the window would.
-    void SetEarlyVersionCheck(std::unique_ptr<EarlyVersionCheck> check);
+    void SetVersionCheck(std::unique_ptr<VersionCheck> check);
 
     // Where scored answers are kept from now on; the memory of the hand
     // kinds is restored from it. Must outlive the window.
@@ -189,7 +187,7 @@ private:
     QWidget *m_client = nullptr;
     SecondaryWindows *m_secondaryWindows = nullptr;
     QString m_versionCheckAddress;
-    std::unique_ptr<EarlyVersionCheck> m_earlyVersionCheck;
+    std::unique_ptr<VersionCheck> m_versionCheck;
     bool m_firstShowingPrepared = false;
     bool m_activatedOnce = false;
 };

@@ -115,7 +115,7 @@ ApplicationWindows CreateWindows()
 ApplicationWindows CreateWindows(const QString &homePageUrl)
 {
     // First: the answer travels while the windows are built.
-    auto versionCheck = std::make_unique<EarlyVersionCheck>(homePageUrl);
+    auto versionCheck = std::make_unique<VersionCheck>(homePageUrl);
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setWindowIcon(ApplicationIcon());
     // The desktop entry's id, so that the desktop pairs our windows with it.
@@ -124,7 +124,7 @@ ApplicationWindows CreateWindows(const QString &homePageUrl)
     ApplicationWindows windows;
     windows.mainWindow = std::make_unique<MainWindow>();
     windows.mainWindow->SetVersionCheckAddress(homePageUrl);
-    windows.mainWindow->SetEarlyVersionCheck(std::move(versionCheck));
+    windows.mainWindow->SetVersionCheck(std::move(versionCheck));
     windows.secondaryWindows = std::make_unique<SecondaryWindows>();
     windows.mainWindow->SetSecondaryWindows(windows.secondaryWindows.get());
     return windows;

@@ -3,14 +3,19 @@
 #include "forms/ApplicationTitle.h"
 #include "platform/HttpHeadClient.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMessageBox>
-#include <QThread>
+#include <QProcess>
 #include <QTimer>
 
 namespace tarvik {
 
 namespace {
+
+constexpr char kHelperName[] = "tarvik-version-check";
 
 // Only an answer that says the page exists announces a newer version. Judging
 // by the status code rather than by "404" anywhere in the header keeps a
@@ -30,72 +35,99 @@ void ShowNewerVersionMessage(QWidget *parent)
     box.exec();
 }
 
-// Asks; the status code of the answer, 0 for none.
-int AskForOldVersionPage(HttpHeadClient &http, const QString &homePageUrl)
+// The helper writes the status code and nothing else: "404\n". Anything
+// else, or a helper that failed, is no answer (0).
+int StatusCodeOf(QProcess &helper)
 {
-    http.SetInputFileMode(false);
-    http.SetOutputFileMode(false);
-    http.SetReportLevel(2);
-    http.Head(homePageUrl + QLatin1String(OldVersionPagePath));
-    return http.StatusCode();
+    if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0)
+        return 0;
+    const QByteArray output = helper.read(16).trimmed();
+    bool ok = false;
+    const int code = output.toInt(&ok);
+    return ok && code >= 100 && code <= 999 ? code : 0;
 }
 
-// Beyond the request's own limit: only a request that overran it waits this long.
+// Beyond the request's own limit: only a helper that overran it waits this long.
 constexpr std::chrono::milliseconds kFinishSlack{500};
 
 } // namespace
 
-void CheckNewerVersion(HttpHeadClient &http, const QString &homePageUrl, QWidget *parent) noexcept
+QString VersionCheckProgram()
+{
+    return VersionCheckProgramFor(QCoreApplication::applicationDirPath());
+}
+
+QString VersionCheckProgramFor(const QString &programFolder)
+{
+    const QDir home(programFolder);
+    for (const QString &candidate :
+         {home.filePath(QLatin1String(kHelperName)),
+          home.filePath(QStringLiteral("../libexec/tarvik/") + QLatin1String(kHelperName))}) {
+        const QFileInfo file(candidate);
+        if (file.isFile() && file.isExecutable())
+            return QDir::cleanPath(file.absoluteFilePath());
+    }
+    return {};
+}
+
+VersionCheck::VersionCheck(const QString &homePageUrl, const QString &program)
+    : m_homePageUrl(homePageUrl)
+    , m_helper(std::make_unique<QProcess>())
+{
+    m_sent.start();
+    m_helper->setObjectName(QStringLiteral("NMHTTP1"));
+    // The check is silent: the helper's reasons for failing go nowhere.
+    m_helper->setStandardInputFile(QProcess::nullDevice());
+    m_helper->setStandardErrorFile(QProcess::nullDevice());
+    if (program.isEmpty())
+        return; // no helper to run: Finish() finds no answer
+    // An argument list, never a shell: the address is passed as it is.
+    m_helper->start(program, {homePageUrl + QLatin1String(OldVersionPagePath)}, QIODevice::ReadOnly);
+}
+
+VersionCheck::~VersionCheck()
+{
+    if (m_helper->state() != QProcess::NotRunning) {
+        m_helper->kill();
+        m_helper->waitForFinished();
+    }
+}
+
+void VersionCheck::Finish(QWidget *parent) noexcept
 {
     try {
-        if (AnnouncesNewerVersion(AskForOldVersionPage(http, homePageUrl)))
+        QEventLoop loop;
+        QObject::connect(m_helper.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(m_helper.get(), &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        const auto left =
+            HttpHeadClient::DefaultTimeLimit + kFinishSlack - std::chrono::milliseconds(m_sent.elapsed());
+        // Connected first, then asked: a helper that ends in between still ends the wait.
+        if (m_helper->state() != QProcess::NotRunning && left.count() > 0) {
+            deadline.start(left);
+            loop.exec();
+        }
+        if (m_helper->state() != QProcess::NotRunning) {
+            m_helper->kill(); // overran its limit: no answer
+            m_helper->waitForFinished();
+            return;
+        }
+        if (AnnouncesNewerVersion(StatusCodeOf(*m_helper)))
             ShowNewerVersionMessage(parent);
     } catch (...) {
         // The check is a courtesy: whatever went wrong, start-up goes on.
     }
 }
 
-EarlyVersionCheck::EarlyVersionCheck(const QString &homePageUrl)
-    : m_homePageUrl(homePageUrl)
-    , m_statusCode(std::make_shared<std::atomic<int>>(0))
-{
-    m_sent.start();
-    m_thread.reset(QThread::create([homePageUrl, status = m_statusCode] {
-        try {
-            // Made here, so that its waiting runs on this thread's event loop.
-            HttpHeadClient http;
-            status->store(AskForOldVersionPage(http, homePageUrl));
-        } catch (...) {
-            status->store(0);
-        }
-    }));
-    m_thread->setObjectName(QStringLiteral("VersionCheck"));
-    m_thread->start();
-}
-
-EarlyVersionCheck::~EarlyVersionCheck()
-{
-    m_thread->wait();
-}
-
-void EarlyVersionCheck::Finish(QWidget *parent) noexcept
+void CheckNewerVersion(const QString &homePageUrl, QWidget *parent) noexcept
 {
     try {
-        QEventLoop loop;
-        QObject::connect(m_thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-        const auto left = HttpHeadClient::DefaultTimeLimit + kFinishSlack - std::chrono::milliseconds(m_sent.elapsed());
-        // Connected first, then asked: a request that ends in between still ends the wait.
-        if (!m_thread->isFinished() && left.count() > 0) {
-            deadline.start(left);
-            loop.exec();
-        }
-        if (m_thread->isFinished() && AnnouncesNewerVersion(m_statusCode->load()))
-            ShowNewerVersionMessage(parent);
+        VersionCheck check(homePageUrl);
+        check.Finish(parent);
     } catch (...) {
-        // As above: start-up goes on.
+        // As above.
     }
 }
 

@@ -5,8 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 using tarvik::CheckNewerVersion;
 using tarvik::HttpHeadClient;
+using tarvik::VersionCheck;
+using tarvik::VersionCheckProgram;
 using tarvik::test::RefusingPort;
 using tarvik::test::ScriptedHttpServer;
 using Reply = ScriptedHttpServer::Reply;
@@ -101,10 +109,9 @@ TEST_P(CheckNewerVersionAnswer, AnnouncesANewerVersionOnlyWhenThePageExists)
     server.Answer(Path, Reply::Send(c.answer));
     if (!c.redirectTarget.isEmpty())
         server.Answer(c.redirectTarget, Reply::Send(c.targetAnswer));
-    HttpHeadClient http;
     MessageBoxWatcher watcher;
 
-    CheckNewerVersion(http, server.Url());
+    CheckNewerVersion(server.Url());
 
     ASSERT_GE(server.Requests().size(), 1);
     EXPECT_TRUE(server.Requests().at(0).startsWith("HEAD " + Path + " HTTP/1.0\r\n"));
@@ -139,10 +146,9 @@ TEST(CheckNewerVersionMessage, IsAPlainModalBoxWithOneOkButton)
 {
     ScriptedHttpServer server;
     server.Answer(Path, Reply::Send(Status(200, "OK")));
-    HttpHeadClient http;
     MessageBoxWatcher watcher;
 
-    CheckNewerVersion(http, server.Url());
+    CheckNewerVersion(server.Url());
 
     ASSERT_EQ(watcher.seen.size(), 1);
     const MessageBoxWatcher::Seen &box = watcher.seen.at(0);
@@ -157,19 +163,134 @@ TEST(CheckNewerVersionMessage, IsAPlainModalBoxWithOneOkButton)
             << "the check returned with its message still open";
 }
 
-TEST(CheckNewerVersionSettings, SetsUpTheClientBeforeAsking)
+// --- the helper program -------------------------------------------------
+
+// A stand-in for the helper: a shell script that does what BODY says.
+QString FakeHelper(const QTemporaryDir &dir, const QByteArray &body)
+{
+    const QString path = dir.filePath(QStringLiteral("fake-version-check"));
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n" + body + "\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+TEST(VersionCheckHelper, IsFoundBesideTheProgram)
+{
+    const QString program = VersionCheckProgram();
+    ASSERT_FALSE(program.isEmpty()) << "the build puts tarvik-version-check beside every test program";
+    EXPECT_EQ(QFileInfo(program).fileName(), "tarvik-version-check");
+    EXPECT_EQ(QFileInfo(program).absolutePath(), QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+}
+
+TEST(VersionCheckHelper, IsFoundBesideTheProgramElseInItsLibexecFolder)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("libexec/tarvik")));
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    EXPECT_EQ(tarvik::VersionCheckProgramFor(bin), QString()) << "none there";
+
+    const auto place = [](const QString &path, bool executable) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                            | (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
+    };
+    const QString installed = root.filePath(QStringLiteral("libexec/tarvik/tarvik-version-check"));
+    place(installed, false);
+    EXPECT_EQ(tarvik::VersionCheckProgramFor(bin), QString()) << "not executable";
+    place(installed, true);
+    EXPECT_EQ(tarvik::VersionCheckProgramFor(bin), installed);
+    const QString beside = root.filePath(QStringLiteral("bin/tarvik-version-check"));
+    place(beside, true);
+    EXPECT_EQ(tarvik::VersionCheckProgramFor(bin), beside);
+}
+
+TEST(VersionCheckHelper, AsksForTheOldVersionPageAndAnswersWithTheStatusCode)
 {
     ScriptedHttpServer server;
-    HttpHeadClient http;
-    http.SetInputFileMode(true);
-    http.SetOutputFileMode(true);
-    http.SetReportLevel(0);
+    server.Answer(Path, Reply::Send(Status(404, "Not Found")));
+    QProcess helper;
+    helper.start(VersionCheckProgram(), {server.Url() + QString::fromLatin1(Path)});
+    ASSERT_TRUE(QTest::qWaitFor([&helper] { return helper.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_EQ(helper.readAllStandardOutput(), "404\n");
+    ASSERT_EQ(server.Requests().size(), 1);
+    EXPECT_TRUE(server.Requests().at(0).startsWith("HEAD " + Path + " HTTP/1.0\r\n"));
 
-    CheckNewerVersion(http, server.Url());
+    helper.start(VersionCheckProgram(), {RefusingPort::Shared().Url()});
+    ASSERT_TRUE(QTest::qWaitFor([&helper] { return helper.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(helper.exitCode(), 1) << "no answer";
+    EXPECT_EQ(helper.readAllStandardOutput(), "");
 
-    EXPECT_FALSE(http.InputFileMode());
-    EXPECT_FALSE(http.OutputFileMode());
-    EXPECT_EQ(http.ReportLevel(), 2);
+    helper.start(VersionCheckProgram(), {});
+    ASSERT_TRUE(QTest::qWaitFor([&helper] { return helper.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(helper.exitCode(), 2) << "no address";
+}
+
+// Only a helper that ends well and says a 2xx status announces a newer
+// version; whatever else it does is no answer, and the check ends in time.
+struct HelperCase {
+    const char *name;
+    QByteArray body;
+    bool announces;
+};
+
+void PrintTo(const HelperCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class VersionCheckHelperBehaviour : public ::testing::TestWithParam<HelperCase> {};
+
+TEST_P(VersionCheckHelperBehaviour, OnlyAGoodAnswerAnnounces)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString helper = FakeHelper(dir, GetParam().body);
+    MessageBoxWatcher watcher;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        VersionCheck check(QStringLiteral("http://127.0.0.1:9"), helper);
+        check.Finish();
+    }
+    EXPECT_LT(clock.elapsed(), (HttpHeadClient::DefaultTimeLimit + Slack).count());
+    EXPECT_EQ(watcher.seen.size(), GetParam().announces ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Helpers, VersionCheckHelperBehaviour,
+    ::testing::Values(HelperCase{"says_200", "echo 200", true},
+                      HelperCase{"says_204_without_a_line_end", "printf 204", true},
+                      HelperCase{"says_404", "echo 404", false},
+                      HelperCase{"says_200_but_fails", "echo 200; exit 1", false},
+                      HelperCase{"says_200_and_dies", "echo 200; kill -9 $$", false},
+                      HelperCase{"says_something_else", "echo 200 OK please update", false},
+                      HelperCase{"says_a_number_too_large", "echo 2000", false},
+                      HelperCase{"says_nothing", "exit 0", false},
+                      // Outlives the limit: stopped, and the check ends without it.
+                      HelperCase{"hangs", "sleep 60; echo 200", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(VersionCheckHelper, MissingHelperIsSilent)
+{
+    MessageBoxWatcher watcher;
+    QElapsedTimer clock;
+    clock.start();
+    {
+        VersionCheck check(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("/nonexistent/tarvik-version-check"));
+        check.Finish();
+    }
+    VersionCheck(QStringLiteral("http://127.0.0.1:9"), QString()).Finish();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_TRUE(watcher.seen.isEmpty());
 }
 
 // --- failures --------------------------------------------------------------
@@ -198,12 +319,11 @@ TEST_P(CheckNewerVersionFailure, IsSilentAndEndsWithinTheBound)
     const FailureCase &c = GetParam();
     ScriptedHttpServer server;
     const QString home = c.setUp(server);
-    HttpHeadClient http;
     MessageBoxWatcher watcher;
 
     QElapsedTimer clock;
     clock.start();
-    EXPECT_NO_THROW(CheckNewerVersion(http, home));
+    EXPECT_NO_THROW(CheckNewerVersion(home));
     EXPECT_LT(clock.elapsed(), (HttpHeadClient::DefaultTimeLimit + Slack).count());
     EXPECT_TRUE(watcher.seen.isEmpty()) << "a failed check showed a message";
 }

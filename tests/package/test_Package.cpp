@@ -35,6 +35,8 @@ struct Expected {
 // Everything that is installed, and nothing more.
 const std::vector<Expected> kInstalled = {
     {"bin/tarvik", Kind::Program},
+    // The version check's helper, where the trainer looks for it.
+    {"libexec/tarvik/tarvik-version-check", Kind::Program},
     {"share/applications/tarvik.desktop", Kind::DesktopEntry},
     {"share/icons/hicolor/16x16/apps/tarvik.png", Kind::Icon},
     {"share/icons/hicolor/22x22/apps/tarvik.png", Kind::Icon},
