@@ -6,18 +6,12 @@
 #include "trainer/HandKind.h"
 #include "trainer/MemoryModel.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,7 +19,6 @@
 #include <QTableWidget>
 #include <QTimeZone>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <fstream>
@@ -71,7 +64,8 @@ QTableWidgetItem *ReadOnlyItem(const QString &text)
 
 } // namespace
 
-StatisticsWindow::StatisticsWindow(History &history, const MemoryModel *memory, QWidget *parent)
+StatisticsWindow::StatisticsWindow(History &history, const MemoryModel *memory, QWidget *parent,
+                                   const QString &chartPlugin)
     : QWidget(parent, Qt::Window)
     , m_history(history)
     , m_memory(memory)
@@ -79,10 +73,10 @@ StatisticsWindow::StatisticsWindow(History &history, const MemoryModel *memory, 
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(QStringLiteral("%1 Statistics").arg(QString::fromLatin1(ApplicationTitle)));
-    createControls();
+    createControls(chartPlugin);
 }
 
-void StatisticsWindow::createControls()
+void StatisticsWindow::createControls(const QString &chartPlugin)
 {
     m_ui.scopeChooser = new QComboBox(this);
     m_ui.scopeChooser->setObjectName(QStringLiteral("ScopeChooser"));
@@ -156,10 +150,22 @@ void StatisticsWindow::createControls()
     m_ui.groups->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_ui.tabs->addTab(m_ui.groups, QStringLiteral("&Per group"));
 
-    m_ui.daily = new QChartView;
-    m_ui.daily->setObjectName(QStringLiteral("DailyChart"));
-    m_ui.daily->setAccessibleName(QStringLiteral("Answers and success per day"));
-    m_ui.daily->setRenderHint(QPainter::Antialiasing);
+    // Qt Charts is loaded now, with the plugin, rather than at every start.
+    const LoadedDailyChart loaded = LoadDailyChart(chartPlugin);
+    m_dailyChart = loaded.factory;
+    if (m_dailyChart) {
+        m_ui.daily = m_dailyChart->CreateChart();
+        m_ui.daily->setObjectName(QStringLiteral("DailyChart"));
+        m_ui.daily->setAccessibleName(QStringLiteral("Answers and success per day"));
+    } else {
+        qWarning("StatisticsWindow: no chart: %s", qPrintable(loaded.failure));
+        auto *missing = new QLabel(QStringLiteral("The chart cannot be shown: %1").arg(loaded.failure));
+        missing->setObjectName(QStringLiteral("DailyChartMissing"));
+        missing->setAlignment(Qt::AlignCenter);
+        missing->setWordWrap(true);
+        missing->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        m_ui.daily = missing;
+    }
     m_ui.tabs->addTab(m_ui.daily, QStringLiteral("O&ver time"));
 
     auto *top = new QHBoxLayout;
@@ -330,53 +336,10 @@ void StatisticsWindow::fillGroups(const std::array<GroupStatistics, GroupCount> 
 
 void StatisticsWindow::fillDaily()
 {
+    if (!m_dailyChart)
+        return;
     // The chart always covers the last 30 days; the scope narrows it further.
-    const std::vector<DayStatistics> days = m_history.ByDay(DaysShown, m_nowMs(), HistoryScope());
-    auto *answers = new QBarSet(QStringLiteral("Answers"));
-    auto *success = new QLineSeries;
-    success->setName(QStringLiteral("Success %"));
-    QStringList labels;
-    std::int64_t most = 0;
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        const DayStatistics &day = days[i];
-        *answers << double(day.answers);
-        most = std::max(most, day.answers);
-        if (day.answers > 0)
-            success->append(double(i), 100.0 * double(day.right) / double(day.answers));
-        labels << QDateTime::fromMSecsSinceEpoch(day.dayStartMs, Qt::UTC).toString(QStringLiteral("d"));
-    }
-    auto *bars = new QBarSeries;
-    bars->append(answers);
-
-    auto *chart = new QChart;
-    chart->addSeries(bars);
-    chart->addSeries(success);
-    auto *daysAxis = new QBarCategoryAxis;
-    daysAxis->append(labels);
-    chart->addAxis(daysAxis, Qt::AlignBottom);
-    bars->attachAxis(daysAxis);
-    success->attachAxis(daysAxis);
-    auto *countAxis = new QValueAxis;
-    countAxis->setRange(0, double(std::max<std::int64_t>(most, 1)));
-    countAxis->setLabelFormat(QStringLiteral("%d"));
-    countAxis->setTitleText(QStringLiteral("Answers"));
-    chart->addAxis(countAxis, Qt::AlignLeft);
-    bars->attachAxis(countAxis);
-    auto *rateAxis = new QValueAxis;
-    rateAxis->setRange(0, 100);
-    rateAxis->setTitleText(QStringLiteral("Success %"));
-    chart->addAxis(rateAxis, Qt::AlignRight);
-    success->attachAxis(rateAxis);
-    daysAxis->setTitleText(QStringLiteral("Day of the month (UTC)"));
-    // Thirty two-digit labels side by side: small enough to stay whole.
-    QFont dayFont = daysAxis->labelsFont();
-    dayFont.setPixelSize(9);
-    daysAxis->setLabelsFont(dayFont);
-    chart->setTitle(QStringLiteral("The last %1 days").arg(DaysShown));
-
-    QChart *old = m_ui.daily->chart();
-    m_ui.daily->setChart(chart);
-    delete old;
+    m_dailyChart->Fill(m_ui.daily, m_history.ByDay(DaysShown, m_nowMs(), HistoryScope()));
 }
 
 bool StatisticsWindow::ExportTo(const QString &fileName)

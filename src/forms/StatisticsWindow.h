@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/DailyChart.h"
 #include "history/Statistics.h"
 
 #include <QWidget>
@@ -14,9 +15,6 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
-
-QT_FORWARD_DECLARE_CLASS(QChart)
-QT_FORWARD_DECLARE_CLASS(QChartView)
 
 namespace tarvik {
 
@@ -40,7 +38,10 @@ public:
     static constexpr int DaysShown = 30;
 
     // The history and the memory must outlive the window; memory may be null.
-    StatisticsWindow(History &history, const MemoryModel *memory, QWidget *parent = nullptr);
+    // The chart comes from the plugin in chartPlugin (see DailyChart.h);
+    // without it the "Over time" tab says why and the rest works.
+    StatisticsWindow(History &history, const MemoryModel *memory, QWidget *parent = nullptr,
+                     const QString &chartPlugin = DailyChartPlugin());
 
     // Where "now" comes from; the system clock unless a test sets another.
     void SetClock(std::function<std::int64_t()> nowMs);
@@ -69,7 +70,9 @@ public:
         QTableWidget *confusions = nullptr;
         QListWidget *confusionKinds = nullptr;
         QTableWidget *groups = nullptr;
-        QChartView *daily = nullptr;
+        // The chart's view (a QChartView, named "DailyChart"), or a label
+        // saying why there is no chart.
+        QWidget *daily = nullptr;
     };
     const Controls &Ui() const { return m_ui; }
 
@@ -81,7 +84,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void createControls();
+    void createControls(const QString &chartPlugin);
     void showKindsOf(int trueGroup, int answered);
     void exportAfterAsking();
     tarvik::Scope HistoryScope() const;
@@ -96,6 +99,7 @@ private:
     // All time first: a new run has no answers of its own yet.
     StatisticsScope m_scope = StatisticsScope::AllTime;
     Controls m_ui;
+    DailyChartFactory *m_dailyChart = nullptr; // null when its plugin did not load
     bool m_refreshPending = false;
     // Answers came while the window was hidden, or it was never filled.
     bool m_stale = true;

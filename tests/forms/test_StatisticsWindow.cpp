@@ -1,5 +1,6 @@
 #include "FormTestSupport.h"
 #include "support/ManualClock.h"
+#include "forms/DailyChart.h"
 #include "forms/HandAccuracyGrid.h"
 #include "forms/MainWindow.h"
 #include "forms/StartUp.h"
@@ -16,8 +17,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLabel>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -194,7 +199,11 @@ TEST_F(StatisticsWindowTest, PerGroupAndPerDay)
     EXPECT_EQ(groups->item(5, 0)->text(), "0");
     EXPECT_EQ(groups->item(5, 1)->text(), "") << "no rate without answers";
 
-    const auto series = window->Ui().daily->chart()->series();
+    auto *daily = qobject_cast<QChartView *>(window->Ui().daily);
+    ASSERT_NE(daily, nullptr) << "the chart's plugin is built beside every test program";
+    EXPECT_EQ(daily->objectName(), "DailyChart");
+    EXPECT_EQ(daily->accessibleName(), "Answers and success per day");
+    const auto series = daily->chart()->series();
     ASSERT_FALSE(series.isEmpty());
     auto *bars = qobject_cast<QBarSeries *>(series.front());
     ASSERT_NE(bars, nullptr);
@@ -203,6 +212,100 @@ TEST_F(StatisticsWindowTest, PerGroupAndPerDay)
     EXPECT_EQ(answers->at(StatisticsWindow::DaysShown - 1), 5) << "today";
     EXPECT_EQ(answers->at(StatisticsWindow::DaysShown - 11), 1) << "ten days ago";
     EXPECT_EQ(answers->sum(), 6);
+}
+
+// Without its plugin the chart's tab says why, and the rest of the window
+// still works.
+TEST_F(StatisticsWindowTest, WithoutItsPluginTheChartTabSaysWhyAndTheRestWorks)
+{
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    const QString notAPlugin = empty.filePath(QStringLiteral("libtarvik_daily_chart.so"));
+    struct Case {
+        const char *name;
+        QString plugin;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"not_found", DailyChartPluginFor(dir.path()), "neither beside the program nor in ../lib/tarvik"},
+        {"not_a_library", notAPlugin, "libtarvik_daily_chart.so"},
+        // A sound Qt plugin, but of another interface.
+        {"another_plugin",
+         QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqoffscreen.so"),
+         "is not the chart's plugin"},
+    };
+    {
+        QFile file(notAPlugin);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a library\n");
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StatisticsWindow bare(history, nullptr, nullptr, c.plugin);
+        bare.SetClock([] { return kNow; });
+        bare.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bare));
+        auto *sentence = qobject_cast<QLabel *>(bare.Ui().daily);
+        ASSERT_NE(sentence, nullptr);
+        EXPECT_TRUE(sentence->text().startsWith("The chart cannot be shown: ")) << sentence->text().toStdString();
+        EXPECT_TRUE(sentence->text().contains(c.reason)) << sentence->text().toStdString();
+        EXPECT_EQ(bare.findChild<QWidget *>(QStringLiteral("DailyChart")), nullptr);
+        bare.Ui().tabs->setCurrentWidget(sentence);
+        EXPECT_TRUE(sentence->isVisible());
+
+        bare.SetScope(StatisticsScope::ThisRun);
+        EXPECT_EQ(bare.Ui().groups->item(1, 0)->text(), "4");
+        EXPECT_TRUE(bare.Ui().hands->Cell(0, 1).accuracy.has_value());
+    }
+}
+
+TEST_F(StatisticsWindowTest, TheChartShowsTheSuccessRateOfTheDaysWithAnswers)
+{
+    window->SetScope(StatisticsScope::AllTime);
+    auto *daily = qobject_cast<QChartView *>(window->Ui().daily);
+    ASSERT_NE(daily, nullptr);
+    const auto series = daily->chart()->series();
+    ASSERT_EQ(series.size(), 2);
+    auto *success = qobject_cast<QLineSeries *>(series.back());
+    ASSERT_NE(success, nullptr);
+    const QList<QPointF> points = success->points();
+    ASSERT_EQ(points.size(), 2) << "only the two days with answers";
+    EXPECT_EQ(points[0], QPointF(StatisticsWindow::DaysShown - 11, 0)) << "ten days ago: AKs answered 3";
+    EXPECT_EQ(points[1], QPointF(StatisticsWindow::DaysShown - 1, 60)) << "today: 3 of 5 right";
+
+    // Refreshed in place: a narrower scope leaves only today.
+    window->SetScope(StatisticsScope::ThisRun);
+    const auto narrowed = qobject_cast<QLineSeries *>(daily->chart()->series().back());
+    ASSERT_NE(narrowed, nullptr);
+    EXPECT_EQ(narrowed->points(), QList<QPointF>{QPointF(StatisticsWindow::DaysShown - 1, 60)});
+}
+
+TEST(DailyChartPlugin, IsFoundBesideTheProgram)
+{
+    const QString plugin = DailyChartPlugin();
+    ASSERT_FALSE(plugin.isEmpty()) << "the build puts the chart's plugin beside every test program";
+    EXPECT_EQ(QFileInfo(plugin).absolutePath(), QFileInfo(QCoreApplication::applicationFilePath()).absolutePath());
+}
+
+TEST(DailyChartPlugin, IsFoundBesideTheProgramElseInItsLibFolder)
+{
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QDir root(prefix.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("lib/tarvik")));
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    EXPECT_EQ(DailyChartPluginFor(bin), QString()) << "none there";
+
+    const auto place = [](const QString &path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const QString installed = root.filePath(QStringLiteral("lib/tarvik/libtarvik_daily_chart.so"));
+    place(installed);
+    EXPECT_EQ(DailyChartPluginFor(bin), installed);
+    const QString beside = root.filePath(QStringLiteral("bin/libtarvik_daily_chart.so"));
+    place(beside);
+    EXPECT_EQ(DailyChartPluginFor(bin), beside);
 }
 
 TEST_F(StatisticsWindowTest, ExportWritesTheAnswersInScopeAsCsv)

@@ -1,17 +1,17 @@
-# cmake -DTRAINER=... -DHELPER=... -P NeededLibraries.cmake
-# Fails unless the helper needs libcurl and the trainer does not.
-foreach(program TRAINER HELPER)
-  execute_process(COMMAND readelf --dynamic "${${program}}"
+# cmake -DLIBRARY=libcurl -DWITH=... -DWITHOUT=... -P NeededLibraries.cmake
+# Fails unless the program or library WITH needs LIBRARY and WITHOUT does not.
+foreach(binary WITH WITHOUT)
+  execute_process(COMMAND readelf --dynamic "${${binary}}"
     OUTPUT_VARIABLE dynamic RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "readelf cannot read ${${program}}")
+    message(FATAL_ERROR "readelf cannot read ${${binary}}")
   endif()
   string(REGEX MATCHALL "Shared library: \\[[^]]*\\]" needed "${dynamic}")
-  string(FIND "${needed}" "libcurl" at)
-  if(program STREQUAL "TRAINER" AND NOT at EQUAL -1)
-    message(FATAL_ERROR "the trainer needs libcurl: ${needed}")
+  string(FIND "${needed}" "${LIBRARY}" at)
+  if(binary STREQUAL "WITHOUT" AND NOT at EQUAL -1)
+    message(FATAL_ERROR "${${binary}} needs ${LIBRARY}: ${needed}")
   endif()
-  if(program STREQUAL "HELPER" AND at EQUAL -1)
-    message(FATAL_ERROR "the helper does not need libcurl: ${needed}")
+  if(binary STREQUAL "WITH" AND at EQUAL -1)
+    message(FATAL_ERROR "${${binary}} does not need ${LIBRARY}: ${needed}")
   endif()
 endforeach()

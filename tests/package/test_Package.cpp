@@ -1,6 +1,7 @@
 // What `cmake --install` and the Debian package put on a machine: exactly the
-// program, its desktop entry and its icons, each sound; and a package whose
-// control fields name what the program needs.
+// program (with its helper and its chart's plugin), its desktop entry and its
+// icons, each sound; and a package whose control fields name what the program
+// needs.
 #include "support/ToolRun.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ namespace {
 
 const QString kBuildDir = QStringLiteral(TARVIK_BUILD_DIR);
 
-enum class Kind { Program, DesktopEntry, Icon };
+enum class Kind { Program, Plugin, DesktopEntry, Icon };
 
 struct Expected {
     const char *path; // under the prefix
@@ -37,6 +38,8 @@ const std::vector<Expected> kInstalled = {
     {"bin/tarvik", Kind::Program},
     // The version check's helper, where the trainer looks for it.
     {"libexec/tarvik/tarvik-version-check", Kind::Program},
+    // The statistics window's chart, where the trainer looks for it.
+    {"lib/tarvik/libtarvik_daily_chart.so", Kind::Plugin},
     {"share/applications/tarvik.desktop", Kind::DesktopEntry},
     {"share/icons/hicolor/16x16/apps/tarvik.png", Kind::Icon},
     {"share/icons/hicolor/22x22/apps/tarvik.png", Kind::Icon},
@@ -105,17 +108,36 @@ std::set<std::string> FilesUnder(const QString &root)
     return files;
 }
 
+// An ELF file without a library search path of its own: installed, it uses
+// the system's libraries, not ones beside it. Gives what readelf -d says.
+std::optional<QString> CheckElf(const QFileInfo &file)
+{
+    QFile binary(file.filePath());
+    if (!binary.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << file.filePath().toStdString();
+        return std::nullopt;
+    }
+    EXPECT_EQ(binary.read(4), QByteArray("\x7f" "ELF")) << "not ELF: " << file.filePath().toStdString();
+    std::optional<QString> dynamic = RunOrFail(QStringLiteral("readelf"), {QStringLiteral("-d"), file.filePath()});
+    if (dynamic) {
+        EXPECT_FALSE(dynamic->contains(QStringLiteral("RPATH")) || dynamic->contains(QStringLiteral("RUNPATH")))
+            << file.filePath().toStdString() << " carries a library search path";
+    }
+    return dynamic;
+}
+
 void CheckProgram(const QFileInfo &file)
 {
     EXPECT_TRUE(file.isExecutable()) << file.filePath().toStdString() << " is not executable";
-    QFile program(file.filePath());
-    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
-    EXPECT_EQ(program.read(4), QByteArray("\x7f" "ELF")) << "not a program: " << file.filePath().toStdString();
-    // Installed, it uses the system's libraries, not ones beside it.
-    const std::optional<QString> dynamic = RunOrFail(QStringLiteral("readelf"), {QStringLiteral("-d"), file.filePath()});
+    CheckElf(file);
+}
+
+// A shared object: the one that brings Qt Charts.
+void CheckPlugin(const QFileInfo &file)
+{
+    const std::optional<QString> dynamic = CheckElf(file);
     ASSERT_TRUE(dynamic.has_value());
-    EXPECT_FALSE(dynamic->contains(QStringLiteral("RPATH")) || dynamic->contains(QStringLiteral("RUNPATH")))
-        << "the program carries a library search path";
+    EXPECT_TRUE(dynamic->contains(QStringLiteral("[libQt6Charts.so.6]"))) << dynamic->toStdString();
 }
 
 // Valid, and starting what is installed with the icon that is installed.
@@ -170,6 +192,9 @@ void CheckTree(const QString &root, const QString &prefixInRoot)
         switch (file.kind) {
         case Kind::Program:
             CheckProgram(info);
+            break;
+        case Kind::Plugin:
+            CheckPlugin(info);
             break;
         case Kind::DesktopEntry:
             CheckDesktopEntry(info, prefix);
