@@ -1,6 +1,7 @@
 #include "platform/PictureView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtDebug>
 
@@ -70,7 +71,7 @@ QSize PictureView::sizeHint() const
     return m_picture.isNull() ? QWidget::sizeHint() : m_picture.deviceIndependentSize().toSize();
 }
 
-void PictureView::paintEvent(QPaintEvent *)
+void PictureView::paintEvent(QPaintEvent *event)
 {
     // A ratio that changed without telling the widget (Qt 6.4 says nothing
     // when the screen itself changes its ratio) shows here at the latest.
@@ -82,7 +83,14 @@ void PictureView::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    // A rectangle at a time: what the controls over a background leave of it
+    // is seldom one rectangle, and Qt copies a picture straight into the
+    // window only within a rectangular clip; any other clip is filled span by
+    // span, split across its thread pool.
+    for (const QRect &area : event->region()) {
+        painter.setClipRect(area);
+        painter.drawImage(0, 0, m_picture);
+    }
 }
 
 void PictureView::mousePressEvent(QMouseEvent *event)

@@ -1,4 +1,5 @@
 #include "platform/PictureView.h"
+#include "support/ScreenPixels.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -124,6 +125,53 @@ TEST_F(ImageOnWindow, ASourceThatFailsLaterLeavesTheControlBlank)
     const QImage shot = Grab();
     EXPECT_EQ(shot.pixelColor(10, 10), Behind);
     EXPECT_GE(calls, 2);
+}
+
+// Opaque controls over the picture leave a region of several rectangles to
+// draw; a new picture must reach every part of it on the screen, and the
+// controls must stay untouched.
+TEST_F(ImageOnWindow, ANewPictureReachesEveryPartAroundOpaqueControlsOverIt)
+{
+    const auto gradient = [](int shade) {
+        QImage picture(60, 40, QImage::Format_RGB32);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x)
+                picture.setPixel(x, y, qRgb(x * 4, y * 6, shade));
+        return picture;
+    };
+    image->SetPicture(gradient(0));
+    std::vector<QRect> covers = {{20, 15, 10, 10}, {50, 30, 15, 30}, {5, 40, 20, 5}};
+    for (const QRect &cover : covers) {
+        auto *control = new QWidget(window.get());
+        control->setGeometry(cover);
+        control->setAutoFillBackground(true); // opaque: nothing under it is drawn
+    }
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    tarvik::test::SettleEvents();
+
+    const QImage next = gradient(200);
+    image->SetPicture(next);
+    tarvik::test::SettleEvents();
+
+    const QImage screen = tarvik::test::OnScreen(image, image->rect());
+    int checked = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const QPoint inWindow = image->mapTo(window.get(), QPoint(x, y));
+            bool covered = false;
+            for (const QRect &cover : covers)
+                covered = covered || cover.contains(inWindow);
+            if (covered) {
+                ASSERT_EQ(QColor(screen.pixel(x, y)), window->palette().color(QPalette::Window))
+                    << "drawn over a control at " << x << "," << y;
+                continue;
+            }
+            ASSERT_EQ(screen.pixel(x, y), next.pixel(x, y)) << "old picture left at " << x << "," << y;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 60 * 40 / 2);
 }
 
 } // namespace
