@@ -195,6 +195,9 @@ void MainWindow::createControls()
     m_ui.background->SetAutoSize(true);
     m_ui.background->SetPictureSource(&MainBackgroundPicture);
     m_ui.background->move(0, 0);
+    // Its picture covers the client area whole: the client's own background
+    // need not be filled under it first.
+    m_ui.background->setAttribute(Qt::WA_OpaquePaintEvent);
 
     for (const LabelDesign &design : kLabels) {
         auto *label = new QLabel(QString::fromLatin1(design.text), m_client);
