@@ -26,6 +26,11 @@ QFont SansFont(int pixels, bool bold)
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);
+    // Latin text needs no shaping: each character its glyph, each glyph its
+    // advance, as the windows' texts were always set (no kerning). It spares
+    // HarfBuzz at every text measured or drawn, and its set-up for each face
+    // and size.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

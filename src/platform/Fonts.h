@@ -11,7 +11,7 @@ namespace tarvik {
 // boxes; other faces, DejaVu Sans say, run wider.
 QString SansFamily();
 
-// SansFamily at a pixel height.
+// SansFamily at a pixel height, set without kerning or ligatures.
 QFont SansFont(int pixels, bool bold);
 
 } // namespace tarvik
