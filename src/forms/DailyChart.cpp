@@ -1,8 +1,8 @@
 #include "forms/DailyChart.h"
 
+#include "platform/Companions.h"
+
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QPluginLoader>
 
 namespace tarvik {
@@ -23,15 +23,8 @@ QString DailyChartPlugin()
 
 QString DailyChartPluginFor(const QString &programFolder)
 {
-    const QDir home(programFolder);
-    for (const QString &candidate :
-         {home.filePath(QLatin1String(kPluginName)),
-          home.filePath(QLatin1String(kInstalledFolder) + u'/' + QLatin1String(kPluginName))}) {
-        const QFileInfo file(candidate);
-        if (file.isFile())
-            return QDir::cleanPath(file.absoluteFilePath());
-    }
-    return {};
+    return FindCompanion(programFolder, QLatin1String(kPluginName), QLatin1String(kInstalledFolder),
+                         CompanionKind::File);
 }
 
 LoadedDailyChart LoadDailyChart(const QString &file)

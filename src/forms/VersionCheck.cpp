@@ -1,12 +1,11 @@
 #include "forms/VersionCheck.h"
 
 #include "forms/ApplicationTitle.h"
+#include "platform/Companions.h"
 #include "platform/HttpHeadClient.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -59,15 +58,8 @@ QString VersionCheckProgram()
 
 QString VersionCheckProgramFor(const QString &programFolder)
 {
-    const QDir home(programFolder);
-    for (const QString &candidate :
-         {home.filePath(QLatin1String(kHelperName)),
-          home.filePath(QStringLiteral("../libexec/tarvik/") + QLatin1String(kHelperName))}) {
-        const QFileInfo file(candidate);
-        if (file.isFile() && file.isExecutable())
-            return QDir::cleanPath(file.absoluteFilePath());
-    }
-    return {};
+    return FindCompanion(programFolder, QLatin1String(kHelperName), QStringLiteral("../libexec/tarvik"),
+                         CompanionKind::Program);
 }
 
 VersionCheck::VersionCheck(const QString &homePageUrl, const QString &program)
