@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace tarvik {
@@ -75,6 +76,11 @@ struct Variant {
     const char *name;
     QByteArray bytes;
 };
+
+void PrintTo(const Variant &variant, std::ostream *os)
+{
+    *os << variant.name;
+}
 
 std::vector<Variant> Variants()
 {
@@ -154,6 +160,11 @@ struct BadField {
     std::uint32_t value;
     int size;
 };
+
+void PrintTo(const BadField &field, std::ostream *os)
+{
+    *os << field.name;
+}
 
 class BmpBadField : public ::testing::TestWithParam<BadField> {};
 
