@@ -178,7 +178,6 @@ MainWindow::MainWindow(QWidget *parent)
     createMenu();
     connectHandlers();
 
-
     resetToDesign();
 }
 

@@ -14,7 +14,10 @@ namespace tarvik {
 
 namespace {
 
-constexpr char kHelperName[] = "tarvik-version-check";
+// Both from the build (src/forms/CMakeLists.txt): the helper's file name, and
+// the folder it is installed in, relative to the installed program's.
+constexpr char kHelperName[] = TARVIK_VERSION_CHECK_NAME;
+constexpr char kInstalledFolder[] = TARVIK_VERSION_CHECK_FOLDER;
 
 // Only an answer that says the page exists announces a newer version. Judging
 // by the status code rather than by "404" anywhere in the header keeps a
@@ -58,7 +61,7 @@ QString VersionCheckProgram()
 
 QString VersionCheckProgramFor(const QString &programFolder)
 {
-    return FindCompanion(programFolder, QLatin1String(kHelperName), QStringLiteral("../libexec/tarvik"),
+    return FindCompanion(programFolder, QLatin1String(kHelperName), QLatin1String(kInstalledFolder),
                          CompanionKind::Program);
 }
 
@@ -78,6 +81,11 @@ VersionCheck::VersionCheck(const QString &homePageUrl, const QString &program)
 }
 
 VersionCheck::~VersionCheck()
+{
+    StopHelper();
+}
+
+void VersionCheck::StopHelper()
 {
     if (m_helper->state() != QProcess::NotRunning) {
         m_helper->kill();
@@ -102,8 +110,7 @@ void VersionCheck::Finish(QWidget *parent) noexcept
             loop.exec();
         }
         if (m_helper->state() != QProcess::NotRunning) {
-            m_helper->kill(); // overran its limit: no answer
-            m_helper->waitForFinished();
+            StopHelper(); // overran its limit: no answer
             return;
         }
         if (AnnouncesNewerVersion(StatusCodeOf(*m_helper)))

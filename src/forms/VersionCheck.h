@@ -14,8 +14,9 @@ namespace tarvik {
 inline constexpr char OldVersionPagePath[] = "/OldVersions/OldVersion1.0.htm";
 
 // The program that sends the check's request (tarvik-version-check): beside
-// the running program, as in the build's folders, else in ../libexec/tarvik
-// from it, as installed. Empty when neither is there.
+// the running program, as in the build's folders, else where it is
+// installed (../libexec/tarvik from it, by default). Empty when neither is
+// there.
 QString VersionCheckProgram();
 // The same for a program living in programFolder.
 QString VersionCheckProgramFor(const QString &programFolder);
@@ -45,6 +46,8 @@ public:
     void Finish(QWidget *parent = nullptr) noexcept;
 
 private:
+    void StopHelper();
+
     QString m_homePageUrl;
     QElapsedTimer m_sent;
     std::unique_ptr<QProcess> m_helper;
