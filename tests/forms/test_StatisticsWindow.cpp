@@ -1,4 +1,5 @@
 #include "FormTestSupport.h"
+#include "support/CompanionLayout.h"
 #include "support/ManualClock.h"
 #include "forms/DailyChart.h"
 #include "forms/HandAccuracyGrid.h"
@@ -17,7 +18,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -289,23 +289,8 @@ TEST(DailyChartPlugin, IsFoundBesideTheProgram)
 
 TEST(DailyChartPlugin, IsFoundBesideTheProgramElseInItsLibFolder)
 {
-    QTemporaryDir prefix;
-    ASSERT_TRUE(prefix.isValid());
-    const QDir root(prefix.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("lib/tarvik")));
-    const QString bin = root.filePath(QStringLiteral("bin"));
-    EXPECT_EQ(DailyChartPluginFor(bin), QString()) << "none there";
-
-    const auto place = [](const QString &path) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    };
-    const QString installed = root.filePath(QStringLiteral("lib/tarvik/libtarvik_daily_chart.so"));
-    place(installed);
-    EXPECT_EQ(DailyChartPluginFor(bin), installed);
-    const QString beside = root.filePath(QStringLiteral("bin/libtarvik_daily_chart.so"));
-    place(beside);
-    EXPECT_EQ(DailyChartPluginFor(bin), beside);
+    tarvik::test::ExpectFoundBesideElseInstalled(&DailyChartPluginFor, QStringLiteral("libtarvik_daily_chart.so"),
+                                                 QStringLiteral("../lib/tarvik"), false);
 }
 
 TEST_F(StatisticsWindowTest, ExportWritesTheAnswersInScopeAsCsv)

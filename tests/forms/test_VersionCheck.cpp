@@ -1,11 +1,11 @@
 #include "forms/VersionCheck.h"
 #include "platform/HttpHeadClient.h"
+#include "support/CompanionLayout.h"
 #include "support/RefusingPort.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -187,50 +187,31 @@ TEST(VersionCheckHelper, IsFoundBesideTheProgram)
 
 TEST(VersionCheckHelper, IsFoundBesideTheProgramElseInItsLibexecFolder)
 {
-    QTemporaryDir prefix;
-    ASSERT_TRUE(prefix.isValid());
-    const QDir root(prefix.path());
-    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("libexec/tarvik")));
-    const QString bin = root.filePath(QStringLiteral("bin"));
-    EXPECT_EQ(tarvik::VersionCheckProgramFor(bin), QString()) << "none there";
-
-    const auto place = [](const QString &path, bool executable) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n");
-        file.close();
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                            | (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
-    };
-    const QString installed = root.filePath(QStringLiteral("libexec/tarvik/tarvik-version-check"));
-    place(installed, false);
-    EXPECT_EQ(tarvik::VersionCheckProgramFor(bin), QString()) << "not executable";
-    place(installed, true);
-    EXPECT_EQ(tarvik::VersionCheckProgramFor(bin), installed);
-    const QString beside = root.filePath(QStringLiteral("bin/tarvik-version-check"));
-    place(beside, true);
-    EXPECT_EQ(tarvik::VersionCheckProgramFor(bin), beside);
+    tarvik::test::ExpectFoundBesideElseInstalled(&tarvik::VersionCheckProgramFor,
+                                                 QStringLiteral("tarvik-version-check"),
+                                                 QStringLiteral("../libexec/tarvik"), true);
 }
 
 TEST(VersionCheckHelper, AsksForTheOldVersionPageAndAnswersWithTheStatusCode)
 {
+    QProcess helper;
+    const auto run = [&helper](const QStringList &arguments) {
+        helper.start(VersionCheckProgram(), arguments);
+        return QTest::qWaitFor([&helper] { return helper.state() == QProcess::NotRunning; }, 10000);
+    };
     ScriptedHttpServer server;
     server.Answer(Path, Reply::Send(Status(404, "Not Found")));
-    QProcess helper;
-    helper.start(VersionCheckProgram(), {server.Url() + QString::fromLatin1(Path)});
-    ASSERT_TRUE(QTest::qWaitFor([&helper] { return helper.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(run({server.Url() + QString::fromLatin1(Path)}));
     EXPECT_EQ(helper.exitCode(), 0);
     EXPECT_EQ(helper.readAllStandardOutput(), "404\n");
     ASSERT_EQ(server.Requests().size(), 1);
     EXPECT_TRUE(server.Requests().at(0).startsWith("HEAD " + Path + " HTTP/1.0\r\n"));
 
-    helper.start(VersionCheckProgram(), {RefusingPort::Shared().Url()});
-    ASSERT_TRUE(QTest::qWaitFor([&helper] { return helper.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(run({RefusingPort::Shared().Url()}));
     EXPECT_EQ(helper.exitCode(), 1) << "no answer";
     EXPECT_EQ(helper.readAllStandardOutput(), "");
 
-    helper.start(VersionCheckProgram(), {});
-    ASSERT_TRUE(QTest::qWaitFor([&helper] { return helper.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(run({}));
     EXPECT_EQ(helper.exitCode(), 2) << "no address";
 }
 
