@@ -20,7 +20,7 @@
 #include "cards/CardWidget.h"
 #include "forms/MainWindow.h"
 #include "forms/StartUp.h"
-#include "trainer/GroupTable.h"
+#include "trainer/Combo.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -194,7 +194,7 @@ int main(int argc, char *argv[])
     // The button of a right or a wrong answer to the hand on the table.
     auto answerButton = [&](bool right) {
         const tarvik::Trainer &trainer = form.Core();
-        const int group = tarvik::HandGroup(trainer.FirstCard(), trainer.SecondCard());
+        const int group = trainer.Chart().MostFrequent(tarvik::Combo::Of(trainer.FirstCard(), trainer.SecondCard()));
         int answer = group;
         if (!right) // any of the groups 1 to 8 but the true one
             answer = (std::max(group, 1) - 1 + otherGroup(chooser)) % 8 + 1;
@@ -264,7 +264,7 @@ int main(int argc, char *argv[])
                 samples[int(kind)].push_back(ms);
         }
     }
-    const long answered = form.Core().RightCount() + form.Core().WrongCount();
+    const long answered = form.Core().State().right + form.Core().State().wrong;
     const long rssAfterTimed = tarvik::bench::ResidentKiB();
 
     const Percentiles mix = Summarise(samples[int(Kind::Mix)]);
@@ -285,7 +285,7 @@ int main(int argc, char *argv[])
         QTest::mouseClick(answerButton(coin(chooser)), Qt::LeftButton);
         QCoreApplication::processEvents();
     }
-    const long answeredAtEnd = form.Core().RightCount() + form.Core().WrongCount();
+    const long answeredAtEnd = form.Core().State().right + form.Core().State().wrong;
     const long rssAtEnd = tarvik::bench::ResidentKiB();
     const long growth = rssAtEnd - rssAfterTimed;
     std::printf("resident after %ld answers %ld KiB, after %ld answers %ld KiB, peak %ld KiB\n", answered,

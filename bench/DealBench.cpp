@@ -4,6 +4,7 @@
 // is kept unless both cards are the same (2704 / 2652 attempts a deal); with
 // "Pairs Only" and a "Force Card" value only 12 of the 2704 draws pass
 // (2704 / 12 attempts a deal).
+#include "trainer/BuiltInCharts.h"
 #include "trainer/Random.h"
 #include "trainer/Trainer.h"
 
@@ -22,7 +23,8 @@ constexpr double kAttemptsRestrictive = 2704.0 / 12.0;
 
 void DealNoFilter(benchmark::State &state)
 {
-    Trainer trainer;
+    tarvik::ClockRandomSource random;
+    Trainer trainer(tarvik::BuiltInCharts::HandGroups(), random);
     trainer.SetPairsOnly(false);
     for (auto _ : state) {
         trainer.DealHand();
@@ -33,7 +35,8 @@ void DealNoFilter(benchmark::State &state)
 
 void DealPairsWithForceCard(benchmark::State &state)
 {
-    Trainer trainer;
+    tarvik::ClockRandomSource random;
+    Trainer trainer(tarvik::BuiltInCharts::HandGroups(), random);
     trainer.SetPairsOnly(true);
     trainer.SetForcedRank(tarvik::ForcedRank::Queen);
     for (auto _ : state) {
@@ -47,16 +50,18 @@ void DealPairsWithForceCard(benchmark::State &state)
 void DrawsFloor(benchmark::State &state, double attempts)
 {
     // Spread the fractional attempt over iterations so the mean is exact.
+    tarvik::ClockRandomSource random;
+    tarvik::RandomSource &source = random;
     double owed = 0;
     for (auto _ : state) {
         owed += attempts;
         int n = int(owed);
         owed -= n;
         for (int i = 0; i < n; ++i) {
-            benchmark::DoNotOptimize(tarvik::Random(4));
-            benchmark::DoNotOptimize(tarvik::Random(13));
-            benchmark::DoNotOptimize(tarvik::Random(4));
-            benchmark::DoNotOptimize(tarvik::Random(13));
+            benchmark::DoNotOptimize(source.Below(4));
+            benchmark::DoNotOptimize(source.Below(13));
+            benchmark::DoNotOptimize(source.Below(4));
+            benchmark::DoNotOptimize(source.Below(13));
         }
     }
     state.counters["attempts/deal"] = attempts;

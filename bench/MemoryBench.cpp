@@ -1,6 +1,7 @@
 // The memory model's costs: rebuilding all 169 states from a long history at
 // start-up (goal: a million answers well under 50 ms), and one deal of
 // "Drill weak hands" with every kind seen.
+#include "trainer/BuiltInCharts.h"
 #include "trainer/MemoryModel.h"
 #include "trainer/Trainer.h"
 
@@ -16,9 +17,9 @@ using namespace tarvik;
 // A heavy player's history: 300 answers a day, about 3 s apart, 80 % right,
 // some answer times unknown or overlong; with 169 kinds about half the
 // answers are a kind's first of its day, which take the costlier FSRS path.
-const std::vector<KindAnswer> &History(int rows)
+const std::vector<AnswerRecord> &History(int rows)
 {
-    static std::vector<KindAnswer> history;
+    static std::vector<AnswerRecord> history;
     if (int(history.size()) == rows)
         return history;
     history.clear();
@@ -31,21 +32,26 @@ const std::vector<KindAnswer> &History(int rows)
     std::int64_t now = day;
     for (int i = 0; i < rows; ++i) {
         if (i % 300 == 0) {
-            day += Fsrs::MsPerDay;
+            day += 86'400'000;
             now = day;
         }
         int ms = int(think(rng));
         if (i % 97 == 0)
             ms = i % 2 ? 0 : 75'000;
         now += ms + 800;
-        history.push_back({now, kind(rng), right(rng), ms});
+        AnswerRecord answer;
+        answer.atMs = now;
+        answer.hand = HandKind(kind(rng)).OrderedHands().front();
+        answer.right = right(rng);
+        answer.answerMs = ms;
+        history.push_back(answer);
     }
     return history;
 }
 
 void RebuildFromHistory(benchmark::State &state)
 {
-    const std::vector<KindAnswer> &rows = History(int(state.range(0)));
+    const std::vector<AnswerRecord> &rows = History(int(state.range(0)));
     MemoryModel model;
     for (auto _ : state) {
         model.Rebuild(rows);
@@ -58,8 +64,11 @@ void RebuildFromHistory(benchmark::State &state)
 // One weak-hand deal of the trainer, every kind seen.
 void DealWeakHand(benchmark::State &state, bool restrictive)
 {
-    Trainer trainer;
-    trainer.Memory().Rebuild(History(100'000));
+    ClockRandomSource random;
+    MemoryModel memory;
+    memory.Rebuild(History(100'000));
+    Trainer trainer(BuiltInCharts::HandGroups(), random);
+    trainer.SetMemory(&memory);
     trainer.SetPairsOnly(restrictive);
     if (restrictive)
         trainer.SetForcedRank(ForcedRank::Queen);

@@ -4,7 +4,8 @@
 // every answer it replaces. And the snapshot's saving, which the drill does
 // every thousand answers and at closing.
 #include "MillionAnswers.h"
-#include "forms/MemoryKeeper.h"
+#include "session/MemoryKeeper.h"
+#include "trainer/BuiltInCharts.h"
 #include "history/History.h"
 #include "trainer/HandKind.h"
 
@@ -14,6 +15,8 @@
 #include <optional>
 
 namespace {
+
+const std::string kChart(tarvik::BuiltInCharts::HandGroupsId);
 
 using namespace tarvik;
 using namespace tarvik::bench;
@@ -37,26 +40,25 @@ bool MakeSnapshot(History &history)
 {
     MemoryModel memory;
     std::int64_t covered = 0;
-    const bool read = history.ForEachAnswer([&](const AnswerTrace &trace) {
-        if (trace.atMs > SnapshotMs)
+    const bool read = history.ForEachAnswer([&](const AnswerRecord &answer) {
+        if (answer.atMs > SnapshotMs)
             return;
-        if (const std::optional<HandKind> kind = HandKind::Parse(trace.kind))
-            memory.Record({trace.atMs, kind->Id(), trace.right, int(trace.answerMs)});
+        memory.Record(answer);
         ++covered;
     });
-    return read && history.SaveSnapshot(MemoryKeeper::SnapshotName, {covered, SnapshotMs, memory.Text()});
+    return read && history.SaveSnapshot(MemoryKeeper::SnapshotName(kChart), {covered, SnapshotMs, memory.Text()});
 }
 
 void RestoreFromSnapshot(benchmark::State &state)
 {
     History &history = MillionHistory(state);
-    if (!history.LoadSnapshot(MemoryKeeper::SnapshotName) && !MakeSnapshot(history)) {
+    if (!history.LoadSnapshot(MemoryKeeper::SnapshotName(kChart)) && !MakeSnapshot(history)) {
         state.SkipWithError("the snapshot could not be made");
         return;
     }
     for (auto _ : state) {
         MemoryModel memory;
-        MemoryKeeper keeper(memory);
+        MemoryKeeper keeper(memory, kChart);
         if (keeper.Restore(&history) != MemoryKeeper::Start::FromSnapshot) {
             state.SkipWithError("the snapshot was not used");
             break;
@@ -72,7 +74,7 @@ void RestoreByFullRebuild(benchmark::State &state)
     DropSnapshot();
     for (auto _ : state) {
         MemoryModel memory;
-        MemoryKeeper keeper(memory);
+        MemoryKeeper keeper(memory, kChart);
         if (keeper.Restore(&history) != MemoryKeeper::Start::Rebuilt) {
             state.SkipWithError("a snapshot was found");
             break;
@@ -86,12 +88,12 @@ void SaveSnapshot(benchmark::State &state)
 {
     History &history = MillionHistory(state);
     MemoryModel memory;
-    MemoryKeeper keeper(memory);
+    MemoryKeeper keeper(memory, kChart);
     keeper.Restore(&history);
     const Snapshot snapshot{Answers, LastMs, memory.Text()};
     for (auto _ : state) {
-        if (!history.SaveSnapshot(MemoryKeeper::SnapshotName, snapshot)) {
-            state.SkipWithError(history.StatusSentence().c_str());
+        if (!history.SaveSnapshot(MemoryKeeper::SnapshotName(kChart), snapshot)) {
+            state.SkipWithError(std::to_string(int(history.State())).c_str());
             break;
         }
     }

@@ -3,7 +3,6 @@
 #include "platform/Announcements.h"
 #include "platform/PictureResources.h"
 #include "platform/ScaledPicture.h"
-#include "trainer/Random.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,13 +45,14 @@ QString BackPictureName(BackDesign design)
 // ---------------------------------------------------------------------------
 // CardWidget
 
-CardWidget::CardWidget(QWidget *owner)
+CardWidget::CardWidget(QWidget *owner, RandomSource &random)
     : QWidget(owner)
+    , m_random(random)
 {
     resize(width(), CardHeight);
     resize(CardWidth, CardHeight);
     // The fields start at the Ace of Hearts, Standard1, face up, without a paint.
-    Randomize();
+    m_random.Reseed();
     UpdateAccessibleName();
 }
 
@@ -90,7 +90,7 @@ void CardWidget::SetRank(int rank)
 void CardWidget::DealRandom()
 {
     PlayingCard card = Face();
-    tarvik::DealRandom(card);
+    tarvik::DealRandom(card, m_random);
     m_value = card.value;
     m_suit = card.suit;
     Paint();

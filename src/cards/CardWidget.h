@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trainer/PlayingCard.h"
+#include "trainer/Random.h"
 #include "trainer/Types.h"
 
 #include <QMetaType>
@@ -35,7 +36,9 @@ public:
     static constexpr int CardWidth = 71;
     static constexpr int CardHeight = 96;
 
-    explicit CardWidget(QWidget *owner);
+    // Making a card reseeds the random source from the clock; the source
+    // must outlive the card.
+    CardWidget(QWidget *owner, RandomSource &random);
     ~CardWidget() override;
 
     CardValue Value() const { return m_value; }
@@ -52,7 +55,7 @@ public:
     // Kept only; never paints.
     void SetRank(int rank);
 
-    // A random suit and value, both stored, then one paint.
+    // A random suit and value from the source, both stored, then one paint.
     void DealRandom();
     bool DiffersFrom(const CardWidget &other) const;
 
@@ -88,6 +91,7 @@ private:
     bool m_showDeck = false;
     int m_rank = 0;
     bool m_pressed = false;
+    RandomSource &m_random;
 };
 
 } // namespace tarvik

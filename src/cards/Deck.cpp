@@ -7,16 +7,17 @@
 
 namespace tarvik {
 
-Deck::Deck(QWidget *window, QPoint pile, int count)
+Deck::Deck(QWidget *window, QPoint pile, int count, RandomSource &random)
     : m_pile(pile)
     , m_count(std::clamp(count, 1, 52))
+    , m_random(random)
 {
     m_cards.reserve(m_count);
     for (int value = 1; value <= 13; ++value) {
         for (CardSuit suit : {Spades, Diamonds, Clubs, Hearts}) {
             if (int(m_cards.size()) >= m_count)
                 break;
-            auto *card = new CardWidget(window);
+            auto *card = new CardWidget(window, m_random);
             m_cards.emplace_back(card);
             card->hide();
             card->SetValue(value);
@@ -29,11 +30,11 @@ Deck::Deck(QWidget *window, QPoint pile, int count)
     top->SetShowDeck(true);
     top->show();
     m_topIndex = m_count - 1;
-    Randomize();
+    m_random.Reseed();
 }
 
-Deck::Deck(QWidget *window, QPoint pile)
-    : Deck(window, pile, 52)
+Deck::Deck(QWidget *window, QPoint pile, RandomSource &random)
+    : Deck(window, pile, 52, random)
 {
 }
 
@@ -51,9 +52,9 @@ CardWidget *Deck::Card(int index) const
 
 void Deck::Shuffle()
 {
-    Randomize();
+    m_random.Reseed();
     for (int i = m_count - 1; i >= 1; --i) {
-        const int j = Random(i + 1);
+        const int j = m_random.Below(i + 1);
         std::swap(m_cards[std::size_t(i)], m_cards[std::size_t(j)]);
         CardWidget *card = m_cards[std::size_t(i)];
         if (!card)

@@ -10,14 +10,16 @@ class QWidget;
 namespace tarvik {
 
 class CardWidget;
+class RandomSource;
 
 // A pile of 1 to 52 cards on one window, shuffled and dealt from the top.
 // The cards belong to the window; the deck frees them when it goes, and
 // tolerates a window that has freed them already.
 class Deck {
 public:
-    Deck(QWidget *window, QPoint pile, int count);
-    Deck(QWidget *window, QPoint pile);
+    // The source shuffles and reseeds; it must outlive the deck.
+    Deck(QWidget *window, QPoint pile, int count, RandomSource &random);
+    Deck(QWidget *window, QPoint pile, RandomSource &random);
     ~Deck();
     Deck(const Deck &) = delete;
     Deck &operator=(const Deck &) = delete;
@@ -39,6 +41,7 @@ private:
     int m_topIndex = -1;
     QPoint m_pile;
     int m_count = 0;
+    RandomSource &m_random;
 };
 
 } // namespace tarvik

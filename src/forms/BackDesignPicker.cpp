@@ -25,8 +25,9 @@ constexpr int kRightMargin = 90;
 
 } // namespace
 
-BackDesignPicker::BackDesignPicker(QWidget *parent)
+BackDesignPicker::BackDesignPicker(RandomSource &random, QWidget *parent)
     : QDialog(parent)
+    , m_random(random)
 {
     setObjectName(QStringLiteral("OKBottomDlg"));
     setWindowTitle(QStringLiteral("Dialog"));
@@ -90,7 +91,7 @@ void BackDesignPicker::layOutSamples()
     int left = kFirstLeft;
     int top = kFirstTop;
     for (int k = 0; k < BackDesignCount; ++k) {
-        auto *card = new CardWidget(this);
+        auto *card = new CardWidget(this, m_random);
         m_cards[std::size_t(k)] = card;
         card->show();
         card->SetShowDeck(true);

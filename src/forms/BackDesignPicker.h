@@ -12,6 +12,7 @@ class QPushButton;
 namespace tarvik {
 
 class CardWidget;
+class RandomSource;
 
 // The back-design picker: a modal window that lays out one sample card of
 // each back design while it is the active window and reports the design of
@@ -21,7 +22,8 @@ class BackDesignPicker : public QDialog {
     Q_OBJECT
 
 public:
-    explicit BackDesignPicker(QWidget *parent = nullptr);
+    // The source reseeds as the sample cards are made; it must outlive the window.
+    explicit BackDesignPicker(RandomSource &random, QWidget *parent = nullptr);
     ~BackDesignPicker() override;
 
     // The design of the sample clicked last; Standard1 until one is clicked.
@@ -49,6 +51,7 @@ private:
     Controls m_ui;
     std::array<QPointer<CardWidget>, BackDesignCount> m_cards;
     BackDesign m_selectedDesign = Standard1;
+    RandomSource &m_random;
 };
 
 } // namespace tarvik

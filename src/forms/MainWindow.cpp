@@ -3,6 +3,7 @@
 #include "cards/CardWidget.h"
 #include "forms/AboutWindow.h"
 #include "forms/ApplicationTitle.h"
+#include "forms/DrillPresentation.h"
 #include "forms/MainWindowAccessibility.h"
 #include "forms/OddsTableWindow.h"
 #include "forms/SecondaryWindows.h"
@@ -18,7 +19,6 @@
 #include "platform/PictureView.h"
 #include "platform/ScreenPlacement.h"
 #include "platform/WebAddress.h"
-#include "trainer/HandKind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +31,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace tarvik {
@@ -70,31 +71,32 @@ constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
 constexpr Qt::Alignment kTopCentre = Qt::AlignHCenter | Qt::AlignTop;
 
 const LabelDesign kLabels[] = {
-    {&MainWindow::Controls::compactCaption, "ShrinkLGLabel", {16, 160, 265, 33}, "Last Group", 16, true, clWindowText,
+    {&MainWindow::Controls::compactCaption, "ShrinkLGLabel", {16, 160, 265, 33}, QT_TRANSLATE_NOOP("MainWindow", "Last Group"), 16, true, clWindowText,
      kShrinkStripColor, kTopCentre, true, false},
     {&MainWindow::Controls::verdictLabel, "GroupLabel", {416, 118, 0, 0}, "", 24, true, clWindowText, {}, kTopLeft, false, true},
     {&MainWindow::Controls::rightCountLabel, "RightAnswers", {416, 160, 0, 0}, "0", 19, true, clGreen, {}, kTopLeft, false, true},
     {&MainWindow::Controls::wrongCountLabel, "WrongAnswers", {416, 184, 0, 0}, "0", 19, true, clRed, {}, kTopLeft, false, true},
-    {&MainWindow::Controls::lastGroupLabel, "LastGrpLbl", {307, 120, 91, 20}, "Last Group", 16, true, clWindowText, {},
+    {&MainWindow::Controls::lastGroupLabel, "LastGrpLbl", {307, 120, 91, 20}, QT_TRANSLATE_NOOP("MainWindow", "Last Group"), 16, true, clWindowText, {},
      kTopCentre, true, true},
-    {&MainWindow::Controls::successCaption, "Label3", {312, 224, 0, 0}, "Success: ", 16, true, clWindowText, {}, kTopLeft, false, true},
-    {&MainWindow::Controls::successRateLabel, "SuccessLabel", {416, 224, 0, 0}, "0%", 16, false, clWindowText, {}, kTopLeft, false,
+    {&MainWindow::Controls::successCaption, "Label3", {312, 224, 0, 0}, QT_TRANSLATE_NOOP("MainWindow", "Success: "), 16, true, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::successRateLabel, "SuccessLabel", {416, 224, 0, 0}, QT_TRANSLATE_NOOP("MainWindow", "0%"), 16, false, clWindowText, {}, kTopLeft, false,
      true},
-    {&MainWindow::Controls::rightCaption, "Label5", {312, 160, 0, 0}, "Right", 16, true, clWindowText, {}, kTopLeft, false, true},
-    {&MainWindow::Controls::wrongCaption, "Label6", {312, 184, 0, 0}, "Wrong", 16, true, clWindowText, {}, kTopLeft, false, true},
-    {&MainWindow::Controls::forceCardCaption, "Label4", {184, 336, 0, 0}, "Force Card", 16, false, clWindowText, {}, kTopLeft, false, true},
-    {&MainWindow::Controls::cardPacksCaption, "Label1", {184, 368, 0, 0}, "Card Packs", 16, false, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::rightCaption, "Label5", {312, 160, 0, 0}, QT_TRANSLATE_NOOP("MainWindow", "Right"), 16, true, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::wrongCaption, "Label6", {312, 184, 0, 0}, QT_TRANSLATE_NOOP("MainWindow", "Wrong"), 16, true, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::forceCardCaption, "Label4", {184, 336, 0, 0}, QT_TRANSLATE_NOOP("MainWindow", "Force Card"), 16, false, clWindowText, {}, kTopLeft, false, true},
+    {&MainWindow::Controls::cardPacksCaption, "Label1", {184, 368, 0, 0}, QT_TRANSLATE_NOOP("MainWindow", "Card Packs"), 16, false, clWindowText, {}, kTopLeft, false, true},
     // The home page link area lies here.
     {&MainWindow::Controls::compactVerdictLabel, "ShrinkLG", {208, 158, 0, 0}, "", 24, true, clWindowText, {}, kTopLeft, false, false},
     {&MainWindow::Controls::hintLabel, "TutorLabel", {472, 320, 217, 73},
-     "Click on the group's number to which the preflop hand belongs.", 19, true, clRed, clWhite, kTopLeft, true,
+     QT_TRANSLATE_NOOP("MainWindow", "Click on the group's number to which the preflop hand belongs."), 19, true, clRed, clWhite, kTopLeft, true,
      true},
 };
 
 // The answer buttons, "Check Group" and "Reset", in tab order. An answer
-// button names the group it answers; the others name their field.
+// button is placed for the chart's answer of its label, and shows the label;
+// the others name their field and caption.
 struct ButtonDesign {
-    int answer;
+    const char *answer;
     QPushButton *MainWindow::Controls::*field;
     const char *name;
     const char *caption;
@@ -102,17 +104,19 @@ struct ButtonDesign {
 };
 
 const ButtonDesign kButtons[] = {
-    {1, nullptr, "Button2", "1", {80, 192, 41, 25}},
-    {2, nullptr, "Button3", "2", {136, 192, 41, 25}},
-    {3, nullptr, "Button4", "3", {192, 192, 41, 25}},
-    {4, nullptr, "Button5", "4", {248, 192, 41, 25}},
-    {5, nullptr, "Button6", "5", {80, 224, 41, 25}},
-    {6, nullptr, "Button7", "6", {136, 224, 41, 25}},
-    {7, nullptr, "Button8", "7", {192, 224, 41, 25}},
-    {8, nullptr, "Button9", "8", {248, 224, 41, 25}},
-    {0, nullptr, "ZeroButton", "0", {8, 192, 57, 57}},
-    {-1, &MainWindow::Controls::checkGroupButton, "Button10", "Check Group", {304, 64, 145, 25}},
-    {-1, &MainWindow::Controls::resetButton, "ResetButton", "Reset", {304, 32, 145, 25}},
+    {"1", nullptr, "Button2", nullptr, {80, 192, 41, 25}},
+    {"2", nullptr, "Button3", nullptr, {136, 192, 41, 25}},
+    {"3", nullptr, "Button4", nullptr, {192, 192, 41, 25}},
+    {"4", nullptr, "Button5", nullptr, {248, 192, 41, 25}},
+    {"5", nullptr, "Button6", nullptr, {80, 224, 41, 25}},
+    {"6", nullptr, "Button7", nullptr, {136, 224, 41, 25}},
+    {"7", nullptr, "Button8", nullptr, {192, 224, 41, 25}},
+    {"8", nullptr, "Button9", nullptr, {248, 224, 41, 25}},
+    {"0", nullptr, "ZeroButton", nullptr, {8, 192, 57, 57}},
+    {nullptr, &MainWindow::Controls::checkGroupButton, "Button10", QT_TRANSLATE_NOOP("MainWindow", "Check Group"),
+     {304, 64, 145, 25}},
+    {nullptr, &MainWindow::Controls::resetButton, "ResetButton", QT_TRANSLATE_NOOP("MainWindow", "Reset"),
+     {304, 32, 145, 25}},
 };
 
 struct CheckDesign {
@@ -124,16 +128,38 @@ struct CheckDesign {
 };
 
 const CheckDesign kChecks[] = {
-    {&MainWindow::Controls::discardZeroCheck, "DisableZero", "Discard Group 0", {40, 320, 153, 19}, false},
-    {&MainWindow::Controls::pairsOnlyCheck, "PairsOnly", "Pairs Only", {40, 344, 153, 19}, true},
-    {&MainWindow::Controls::suitedOnlyCheck, "SuitedOnly", "Suited Only", {40, 368, 137, 19}, false},
+    {&MainWindow::Controls::discardZeroCheck, "DisableZero", QT_TRANSLATE_NOOP("MainWindow", "Discard Group 0"),
+     {40, 320, 153, 19}, false},
+    {&MainWindow::Controls::pairsOnlyCheck, "PairsOnly", QT_TRANSLATE_NOOP("MainWindow", "Pairs Only"),
+     {40, 344, 153, 19}, true},
+    {&MainWindow::Controls::suitedOnlyCheck, "SuitedOnly", QT_TRANSLATE_NOOP("MainWindow", "Suited Only"),
+     {40, 368, 137, 19}, false},
 };
 
 // Each item's index is the value of the filter it chooses (ForcedRank, CardPack).
-const QStringList kForceCardItems = {"None", "Ace", "2", "3", "4", "5", "6", "7",
-                                     "8", "9", "Ten", "Jack", "Queen", "King"};
-const QStringList kCardPacksItems = {"None", "Aces and Kings", "Queens and Jacks", "Picture Cards",
-                                     "Number Cards"};
+const char *const kForceCardItems[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "None"),  QT_TRANSLATE_NOOP("MainWindow", "Ace"),
+    QT_TRANSLATE_NOOP("MainWindow", "2"),     QT_TRANSLATE_NOOP("MainWindow", "3"),
+    QT_TRANSLATE_NOOP("MainWindow", "4"),     QT_TRANSLATE_NOOP("MainWindow", "5"),
+    QT_TRANSLATE_NOOP("MainWindow", "6"),     QT_TRANSLATE_NOOP("MainWindow", "7"),
+    QT_TRANSLATE_NOOP("MainWindow", "8"),     QT_TRANSLATE_NOOP("MainWindow", "9"),
+    QT_TRANSLATE_NOOP("MainWindow", "Ten"),   QT_TRANSLATE_NOOP("MainWindow", "Jack"),
+    QT_TRANSLATE_NOOP("MainWindow", "Queen"), QT_TRANSLATE_NOOP("MainWindow", "King"),
+};
+const char *const kCardPacksItems[] = {
+    QT_TRANSLATE_NOOP("MainWindow", "None"),          QT_TRANSLATE_NOOP("MainWindow", "Aces and Kings"),
+    QT_TRANSLATE_NOOP("MainWindow", "Queens and Jacks"), QT_TRANSLATE_NOOP("MainWindow", "Picture Cards"),
+    QT_TRANSLATE_NOOP("MainWindow", "Number Cards"),
+};
+
+template <std::size_t N>
+QStringList Translated(const char *const (&texts)[N])
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QCoreApplication::translate("MainWindow", text));
+    return list;
+}
 
 // The places of the other controls.
 constexpr QRect kHomePageLinkGeometry(472, 392, 217, 41);
@@ -152,9 +178,10 @@ constexpr QPoint kSecondCardPlace(150, 50);
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(DrillSession &session, QWidget *parent)
     : QMainWindow(parent)
-    , m_trainer(this)
+    , m_session(session)
+    , m_shown(session.State())
     , m_versionCheckAddress(HomePageUrl())
 {
     setObjectName(QStringLiteral("Form1"));
@@ -174,18 +201,14 @@ MainWindow::MainWindow(QWidget *parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     createControls();
-    NameControls(m_ui);
+    NameControls(m_ui, m_session.Chart());
     createMenu();
     connectHandlers();
 
     resetToDesign();
 }
 
-MainWindow::~MainWindow()
-{
-    // The controls go before the trainer; nothing may report to a half-gone window.
-    m_trainer.SetView(nullptr);
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls()
 {
@@ -199,7 +222,7 @@ void MainWindow::createControls()
     m_ui.background->setAttribute(Qt::WA_OpaquePaintEvent);
 
     for (const LabelDesign &design : kLabels) {
-        auto *label = new QLabel(QString::fromLatin1(design.text), m_client);
+        auto *label = new QLabel(tr(design.text), m_client);
         label->setObjectName(QString::fromLatin1(design.name));
         label->setFont(SansFont(design.pixels, design.bold));
         label->setTextFormat(Qt::PlainText);
@@ -235,16 +258,22 @@ void MainWindow::createControls()
     m_ui.hiddenDealButton->hide();
 
     const QFont buttonFont = SansFont(16, true);
+    const HandChart &chart = m_session.Chart();
+    m_ui.answerButtons.assign(std::size_t(chart.AnswerCount()), nullptr);
     for (const ButtonDesign &design : kButtons) {
-        auto *button = new QPushButton(QString::fromLatin1(design.caption), m_client);
+        const std::optional<int> answer = design.answer ? chart.FindAnswer(design.answer) : std::nullopt;
+        if (design.answer && !answer)
+            continue;
+        const QString caption = answer ? QString::fromStdString(chart.Answer(*answer).label) : tr(design.caption);
+        auto *button = new QPushButton(caption, m_client);
         button->setObjectName(QString::fromLatin1(design.name));
         button->setFont(buttonFont);
         button->setGeometry(design.geometry);
         // Enter clicks a focused button as Space does.
         button->setAutoDefault(true);
         button->installEventFilter(this);
-        if (design.answer >= 0)
-            m_ui.answerButtons[std::size_t(design.answer)] = button;
+        if (answer)
+            m_ui.answerButtons[std::size_t(*answer)] = button;
         else
             m_ui.*design.field = button;
     }
@@ -257,8 +286,8 @@ void MainWindow::createControls()
         list->setGeometry(geometry);
         return list;
     };
-    m_ui.forceCardList = makeList("ForceCard", kForceCardListGeometry, kForceCardItems);
-    m_ui.cardPacksList = makeList("CardPacks", kCardPacksListGeometry, kCardPacksItems);
+    m_ui.forceCardList = makeList("ForceCard", kForceCardListGeometry, Translated(kForceCardItems));
+    m_ui.cardPacksList = makeList("CardPacks", kCardPacksListGeometry, Translated(kCardPacksItems));
 
     m_ui.hiddenRecordErrorButton = new QPushButton(QStringLiteral("ErrTableBtn"), m_client);
     m_ui.hiddenRecordErrorButton->setObjectName(QStringLiteral("ErrTableBtn"));
@@ -276,7 +305,7 @@ void MainWindow::createControls()
     m_ui.errorTable->SetDefaultRowHeight(24);
     m_ui.errorTable->SetGridLineWidth(1);
     m_ui.errorTable->SetOptions(GridOptions(goFixedVertLine) | goFixedHorzLine | goHorzLine | goRangeSelect);
-    m_ui.errorTable->SetColTitles({QStringLiteral("Hand"), QStringLiteral("Sol"), QStringLiteral("Err")});
+    m_ui.errorTable->SetColTitles({tr("Hand"), tr("Sol"), tr("Err")});
     m_ui.errorTable->SetFixedColor(clGreen);
     m_ui.errorTable->setFont(SansFont(19, true));
     m_ui.errorTable->SetFontColor(clWindowText);
@@ -287,7 +316,7 @@ void MainWindow::createControls()
     for (const CheckDesign &design : kChecks) {
         auto *check = new PictureCheckBox(m_client);
         check->setObjectName(QString::fromLatin1(design.name));
-        check->SetCaption(QString::fromLatin1(design.caption));
+        check->SetCaption(tr(design.caption));
         check->SetChecked(design.checked);
         check->SetTransparent(true);
         check->SetPlayMusic(false);
@@ -310,8 +339,9 @@ void MainWindow::createControls()
     // The tab order: answers "1" to "8", "0", "Check Group", "Reset", the
     // lists, the error table, the check boxes, the bit-buttons.
     QList<QWidget *> tabOrder;
-    for (int answer : {1, 2, 3, 4, 5, 6, 7, 8, 0})
-        tabOrder.append(m_ui.answerButtons[std::size_t(answer)]);
+    for (const ButtonDesign &design : kButtons)
+        if (const std::optional<int> answer = design.answer ? chart.FindAnswer(design.answer) : std::nullopt)
+            tabOrder.append(m_ui.answerButtons[std::size_t(*answer)]);
     tabOrder.append({m_ui.checkGroupButton, m_ui.resetButton, m_ui.forceCardList, m_ui.cardPacksList,
                      m_ui.errorTable, m_ui.discardZeroCheck, m_ui.pairsOnlyCheck, m_ui.suitedOnlyCheck,
                      m_ui.shrinkButton, m_ui.expandButton});
@@ -321,33 +351,33 @@ void MainWindow::createControls()
 
 void MainWindow::createMenu()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu *file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    m_ui.exitAction = file->addAction(QStringLiteral("E&xit"));
+    m_ui.exitAction = file->addAction(tr("E&xit"));
     m_ui.exitAction->setObjectName(QStringLiteral("Exit1"));
 
-    QMenu *train = menuBar()->addMenu(QStringLiteral("&Train"));
+    QMenu *train = menuBar()->addMenu(tr("&Train"));
     train->setObjectName(QStringLiteral("Train1"));
-    m_ui.statisticsAction = train->addAction(QStringLiteral("&Statistics…"));
+    m_ui.statisticsAction = train->addAction(tr("&Statistics…"));
     m_ui.statisticsAction->setObjectName(QStringLiteral("Statistics1"));
     m_ui.statisticsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     // Until the history is open there is nothing to show.
     m_ui.statisticsAction->setEnabled(false);
     train->addSeparator();
-    m_ui.drillWeakHandsAction = train->addAction(QStringLiteral("Drill &weak hands"));
+    m_ui.drillWeakHandsAction = train->addAction(tr("Drill &weak hands"));
     m_ui.drillWeakHandsAction->setObjectName(QStringLiteral("DrillWeakHands1"));
     m_ui.drillWeakHandsAction->setCheckable(true);
-    m_ui.numberRowAnswersAction = train->addAction(QStringLiteral("Answer with the &number row"));
+    m_ui.numberRowAnswersAction = train->addAction(tr("Answer with the &number row"));
     m_ui.numberRowAnswersAction->setObjectName(QStringLiteral("NumberRowAnswers1"));
     m_ui.numberRowAnswersAction->setCheckable(true);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
-    m_ui.homePageAction = help->addAction(QStringLiteral("Home Page"));
+    m_ui.homePageAction = help->addAction(tr("Home Page"));
     m_ui.homePageAction->setObjectName(QStringLiteral("Web1"));
-    m_ui.oddsTableAction = help->addAction(QStringLiteral("Odds Table"));
+    m_ui.oddsTableAction = help->addAction(tr("Odds Table"));
     m_ui.oddsTableAction->setObjectName(QStringLiteral("OddsTable1"));
-    m_ui.aboutAction = help->addAction(QStringLiteral("About"));
+    m_ui.aboutAction = help->addAction(tr("About"));
     m_ui.aboutAction->setObjectName(QStringLiteral("About1"));
 }
 
@@ -411,7 +441,7 @@ void MainWindow::prepareFirstShowing()
 {
     m_firstShowingPrepared = true;
 
-    m_ui.firstCard = new CardWidget(m_client);
+    m_ui.firstCard = new CardWidget(m_client, m_session.Random());
     m_ui.firstCard->setObjectName(QStringLiteral("FFirstCard"));
     m_ui.firstCard->hide();
     m_ui.firstCard->SetValue(1);
@@ -419,7 +449,7 @@ void MainWindow::prepareFirstShowing()
     m_ui.firstCard->move(kFirstCardStart);
     m_ui.firstCard->show();
 
-    m_ui.secondCard = new CardWidget(m_client);
+    m_ui.secondCard = new CardWidget(m_client, m_session.Random());
     m_ui.secondCard->setObjectName(QStringLiteral("FSecondCard"));
     m_ui.secondCard->hide();
     m_ui.secondCard->SetValue(2);
@@ -430,13 +460,8 @@ void MainWindow::prepareFirstShowing()
     for (CardWidget *card : {m_ui.firstCard, m_ui.secondCard})
         card->setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // A throwaway deal of the cards' own: it advances the shared random source
-    // exactly as the design's start-up does, so a scripted source deals the
-    // same first hand. The trainer's deal then decides what is shown.
-    m_ui.firstCard->DealRandom();
-    m_ui.secondCard->DealRandom();
-    m_trainer.DealHand();
-    m_ui.answerButtons[1]->setFocus();
+    showDeal(m_session.Deal());
+    firstAnswerButton()->setFocus();
     checkNewerVersion();
 }
 
@@ -467,7 +492,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The history outlives the window: the next start restores from here.
-    m_memoryKeeper.Save();
+    m_session.Close();
     QMainWindow::closeEvent(event);
 }
 
@@ -475,73 +500,55 @@ void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_activatedOnce) {
         m_activatedOnce = true;
-        m_ui.answerButtons[1]->setFocus(Qt::ActiveWindowFocusReason);
+        firstAnswerButton()->setFocus(Qt::ActiveWindowFocusReason);
     }
     QMainWindow::changeEvent(event);
 }
 
-// --- Showing the core's outputs ----------------------------------------------
+// --- Showing the drill's state ----------------------------------------------
 
-void MainWindow::OutputChanged(Output output)
+void MainWindow::showState(bool errorRowPushed)
 {
-    auto setText = [](QLabel *label, const std::string &text) {
-        const QString shown = QString::fromStdString(text);
-        // The core reports both counts after every answer; one of them stays.
-        if (label->text() == shown)
+    const DrillState &state = m_session.State();
+    const HandChart &chart = m_session.Chart();
+    auto setText = [](QLabel *label, const QString &text) {
+        if (label->text() == text)
             return;
-        label->setText(shown);
+        label->setText(text);
         if (label->minimumSize() != label->maximumSize())
             label->adjustSize();
     };
 
-    switch (output) {
-    case Output::Verdict:
+    if (state.hintVisible != m_shown.hintVisible)
+        m_ui.hintLabel->setVisible(state.hintVisible);
+    if (state.verdict != m_shown.verdict) {
         for (QLabel *label : {m_ui.verdictLabel, m_ui.compactVerdictLabel}) {
-            setText(label, m_trainer.VerdictText());
-            SetTextColor(label, m_trainer.VerdictColor());
+            setText(label, DrillPresentation::VerdictText(chart, state.verdict));
+            SetTextColor(label, DrillPresentation::VerdictColor(state.verdict));
         }
-        break;
-    case Output::LastGroupCaption:
-        setText(m_ui.lastGroupLabel, m_trainer.LastGroupCaption());
-        break;
-    case Output::RightCount:
-        setText(m_ui.rightCountLabel, m_trainer.RightCountText());
-        break;
-    case Output::WrongCount:
-        setText(m_ui.wrongCountLabel, m_trainer.WrongCountText());
-        break;
-    case Output::SuccessRate:
-        setText(m_ui.successRateLabel, m_trainer.SuccessRateText());
-        break;
-    case Output::Hint:
-        m_ui.hintLabel->setVisible(m_trainer.HintVisible());
-        break;
-    case Output::ZeroAnswerAllowed:
-        m_ui.answerButtons[0]->setEnabled(m_trainer.ZeroAnswerAllowed());
-        break;
-    case Output::ErrorRows: {
-        const auto &rows = m_trainer.Errors();
+    }
+    if (state.subject != m_shown.subject)
+        setText(m_ui.lastGroupLabel, DrillPresentation::SubjectCaption(state.subject));
+    setText(m_ui.rightCountLabel, DrillPresentation::CountText(state.right));
+    setText(m_ui.wrongCountLabel, DrillPresentation::CountText(state.wrong));
+    setText(m_ui.successRateLabel, DrillPresentation::SuccessText(state.successPercent));
+    const std::size_t defaultAnswer = std::size_t(chart.DefaultAnswer());
+    if (defaultAnswer < m_ui.answerButtons.size() && m_ui.answerButtons[defaultAnswer])
+        m_ui.answerButtons[defaultAnswer]->setEnabled(state.defaultAnswerAllowed);
+    if (state.errors != m_shown.errors) {
         StringGrid &table = *m_ui.errorTable;
-        // A wrong answer pushes every row down one: the drawn rows are moved
-        // then, and only the cells whose text differs are drawn.
-        const auto holds = [&](int row, int tableRow) {
-            for (int col = 0; col < 3; ++col)
-                if (table.Cells(col, tableRow) != QString::fromStdString(rows[row][col]))
-                    return false;
-            return true;
-        };
-        bool pushedDown = !holds(0, 1);
-        for (int row = 1; row < ErrorRowCount && pushedDown; ++row)
-            pushedDown = holds(row, row);
-        if (pushedDown)
+        // A wrong answer pushes every row down one: the drawn rows move, and
+        // only the cells whose text differs are drawn.
+        if (errorRowPushed)
             table.ShiftRowsDown(1);
-        for (int row = 0; row < ErrorRowCount; ++row)
+        for (int row = 0; row < ErrorRowCount; ++row) {
+            const QStringList cells = DrillPresentation::ErrorRowTexts(chart, state.errors[std::size_t(row)]);
             for (int col = 0; col < 3; ++col)
-                table.SetCells(col, row + 1, QString::fromStdString(rows[row][col]));
-        break;
+                table.SetCells(col, row + 1, cells[col]);
+        }
     }
-    }
-    UpdateAccessibleOutput(m_ui, m_trainer, output);
+    AnnounceDrillChanges(m_ui, chart, m_shown, state);
+    m_shown = state;
 }
 
 void MainWindow::placeCard(CardWidget *card, const PlayingCard &face, QPoint at)
@@ -563,30 +570,51 @@ void MainWindow::placeCard(CardWidget *card, const PlayingCard &face, QPoint at)
         card->stackUnder(m_ui.hiddenDealButton);
 }
 
-void MainWindow::HandDealt()
+void MainWindow::showDeal(std::optional<DealResult> result)
 {
+    if (result)
+        showDeal(*result);
+    else
+        showState();
+}
+
+void MainWindow::showDeal(DealResult result)
+{
+    showState();
+    if (result == DealResult::NoHandCanPass) {
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ApplicationTitle),
+                        tr("No hand can be dealt: a pair is never suited, so \"Pairs Only\" and "
+                           "\"Suited Only\" together let no hand through.\n\n"
+                           "Switch one of them off to go on. The hand on the table stays."),
+                        QMessageBox::Ok, this);
+        box.setObjectName(QStringLiteral("NoHandMessage"));
+        box.exec();
+        return;
+    }
     if (!m_ui.firstCard || !m_ui.secondCard)
         return;
-    placeCard(m_ui.firstCard, m_trainer.FirstCard(), kFirstCardPlace);
-    placeCard(m_ui.secondCard, m_trainer.SecondCard(), kSecondCardPlace);
+    const Trainer &drill = m_session.Drill();
+    placeCard(m_ui.firstCard, drill.FirstCard(), kFirstCardPlace);
+    placeCard(m_ui.secondCard, drill.SecondCard(), kSecondCardPlace);
     // Both cards have painted: the answer time runs from here.
-    m_trainer.HandShown();
+    m_session.Drill().HandShown();
 }
 
-void MainWindow::NoHandCanPass()
+void MainWindow::answered(const AnswerOutcome &outcome)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(ApplicationTitle),
-                    QStringLiteral("No hand can be dealt: a pair is never suited, so \"Pairs Only\" and "
-                                   "\"Suited Only\" together let no hand through.\n\n"
-                                   "Switch one of them off to go on. The hand on the table stays."),
-                    QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("NoHandMessage"));
-    box.exec();
-}
+    showState(outcome.errorRowPushed);
+    if (m_statisticsWindow)
+        m_statisticsWindow->RefreshSoon();
 
-void MainWindow::ProcessMessages()
-{
-    QCoreApplication::processEvents();
+    // Let the window paint the verdict before the cards change. Four rounds,
+    // not one: a round that paints can post more work (a relayout, a second
+    // paint of what moved), and the verdict must be on screen before the next
+    // deal. Input already queued runs here too: an answer scored against this
+    // same hand deals a hand of its own, and this one then deals again.
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+
+    showDeal(m_session.Deal());
 }
 
 // --- Handlers ----------------------------------------------------------------
@@ -596,15 +624,15 @@ void MainWindow::onAnswerClicked()
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
-    bool ok = false;
-    const int answer = button->text().toInt(&ok);
-    if (ok)
-        m_trainer.SubmitAnswer(answer);
+    const auto found = std::find(m_ui.answerButtons.begin(), m_ui.answerButtons.end(), button);
+    if (found != m_ui.answerButtons.end())
+        answered(m_session.Answer(int(found - m_ui.answerButtons.begin())));
 }
 
 void MainWindow::onAnswerKey(int keypadDigit)
 {
-    m_trainer.KeypadAnswer(keypadDigit);
+    if (const std::optional<AnswerOutcome> outcome = m_session.KeypadAnswer(keypadDigit))
+        answered(*outcome);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -629,19 +657,19 @@ void MainWindow::setNumberRowAnswers(bool on)
 
 void MainWindow::setDrillWeakHands(bool on)
 {
-    m_trainer.SetDealingMode(on ? DealingMode::WeakHands : DealingMode::Uniform);
+    m_session.SetDealingMode(on ? DealingMode::WeakHands : DealingMode::Uniform);
     m_preferences.SetDrillWeakHands(on);
     m_ui.drillWeakHandsAction->setChecked(on);
     // The only sign of the choice that moves nothing of the window's design.
     const QString title = QString::fromLatin1(ApplicationTitle);
-    setWindowTitle(on ? QStringLiteral("%1 (drilling weak hands)").arg(title) : title);
+    setWindowTitle(on ? tr("%1 (drilling weak hands)").arg(title) : title);
 }
 
 void MainWindow::SetHistory(History *history)
 {
     m_history = history;
     m_ui.statisticsAction->setEnabled(history != nullptr);
-    m_memoryKeeper.Restore(history);
+    m_session.AttachHistory(history);
 }
 
 StatisticsWindow *MainWindow::Statistics() const
@@ -654,92 +682,53 @@ void MainWindow::showStatistics()
     if (!m_history)
         return;
     if (!m_statisticsWindow) {
-        m_statisticsWindow = new StatisticsWindow(*m_history, &m_trainer.Memory(), this);
+        m_statisticsWindow = new StatisticsWindow(*m_history, &m_session.Memory(), this);
         m_statisticsWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_statisticsWindow, &StatisticsWindow::historyCleared, this,
-                [this] { m_memoryKeeper.Cleared(); });
+                [this] { m_session.HistoryCleared(); });
     }
     m_statisticsWindow->show();
     m_statisticsWindow->raise();
     m_statisticsWindow->activateWindow();
 }
 
-std::string MainWindow::filtersInForce() const
-{
-    std::string text;
-    auto add = [&text](const std::string &term) { text += (text.empty() ? "" : ",") + term; };
-    if (m_trainer.DiscardsGroupZero())
-        add("discard-zero");
-    if (m_trainer.PairsOnly())
-        add("pairs-only");
-    if (m_trainer.SuitedOnly())
-        add("suited-only");
-    if (m_trainer.ForcedRankFilter() != ForcedRank::None)
-        add("rank=" + kForceCardItems[int(m_trainer.ForcedRankFilter())].toStdString());
-    if (m_trainer.CardPackFilter() != CardPack::None)
-        add("pack=" + kCardPacksItems[int(m_trainer.CardPackFilter())].toStdString());
-    add(m_trainer.Dealing() == DealingMode::WeakHands ? "weak-hands" : "uniform");
-    return text;
-}
-
-void MainWindow::AnswerScored(const ScoredAnswer &answer)
-{
-    if (!m_history)
-        return;
-    AnswerRecord record;
-    record.atMs = answer.row.atMs;
-    record.firstValue = answer.first.value;
-    record.firstSuit = int(answer.first.suit);
-    record.secondValue = answer.second.value;
-    record.secondSuit = int(answer.second.suit);
-    record.kind = HandKind(answer.row.kind).Text();
-    record.trueGroup = answer.group;
-    record.answer = answer.answer;
-    record.right = answer.row.right;
-    record.answerMs = answer.row.answerMs;
-    record.filters = filtersInForce();
-    // A fault leaves the drill going; the statistics window tells of it.
-    const bool kept = m_history->Record(record);
-    m_memoryKeeper.Recorded(answer.row, kept);
-    if (m_statisticsWindow)
-        m_statisticsWindow->RefreshSoon();
-}
-
 void MainWindow::checkGroup()
 {
-    m_trainer.RevealGroup();
+    m_session.Drill().RevealAnswer();
+    showState();
 }
 
 void MainWindow::resetScore()
 {
-    m_trainer.ResetScore();
+    m_session.Drill().ResetScore();
+    showState();
 }
 
 void MainWindow::onDiscardZeroClicked()
 {
-    m_trainer.SetDiscardGroupZero(m_ui.discardZeroCheck->Checked());
+    showDeal(m_session.Drill().SetDiscardDefaultAnswer(m_ui.discardZeroCheck->Checked()));
 }
 
 void MainWindow::onPairsOnlyClicked()
 {
-    m_trainer.SetPairsOnly(m_ui.pairsOnlyCheck->Checked());
+    m_session.Drill().SetPairsOnly(m_ui.pairsOnlyCheck->Checked());
 }
 
 void MainWindow::onSuitedOnlyClicked()
 {
-    m_trainer.SetSuitedOnly(m_ui.suitedOnlyCheck->Checked());
+    m_session.Drill().SetSuitedOnly(m_ui.suitedOnlyCheck->Checked());
 }
 
 void MainWindow::onForceCardChosen(int index)
 {
     m_ui.cardPacksList->setCurrentIndex(0);
-    m_trainer.SetForcedRank(ForcedRank(index));
+    showDeal(m_session.Drill().SetForcedRank(ForcedRank(index)));
 }
 
 void MainWindow::onCardPacksChosen(int index)
 {
     m_ui.forceCardList->setCurrentIndex(0);
-    m_trainer.SetCardPack(CardPack(index));
+    showDeal(m_session.Drill().SetCardPack(CardPack(index)));
 }
 
 void MainWindow::errorTableCellColor(QObject *, int row, int, GridDrawState, CellAlignment &, bool &, QBrush &,
@@ -750,11 +739,21 @@ void MainWindow::errorTableCellColor(QObject *, int row, int, GridDrawState, Cel
         font.Color = ToQColor(clWhite);
 }
 
+QPushButton *MainWindow::firstAnswerButton() const
+{
+    // The first in the tab order: the design's "1".
+    for (const ButtonDesign &design : kButtons)
+        if (const std::optional<int> answer = design.answer ? m_session.Chart().FindAnswer(design.answer) : std::nullopt)
+            return m_ui.answerButtons[std::size_t(*answer)];
+    return m_ui.answerButtons.front();
+}
+
 void MainWindow::focusZeroButtonIfEnabled()
 {
     // A disabled button cannot take the focus; then it stays where it is.
-    if (m_ui.answerButtons[0]->isEnabled())
-        m_ui.answerButtons[0]->setFocus(Qt::OtherFocusReason);
+    QPushButton *zero = m_ui.answerButtons[std::size_t(m_session.Chart().DefaultAnswer())];
+    if (zero->isEnabled())
+        zero->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::shrink()
@@ -803,12 +802,13 @@ void MainWindow::showAbout()
 
 void MainWindow::dealNextHand()
 {
-    m_trainer.DealHand();
+    showDeal(m_session.Deal());
 }
 
 void MainWindow::recordError()
 {
-    m_trainer.RecordError();
+    m_session.Drill().RecordError();
+    showState();
 }
 
 } // namespace tarvik

@@ -1,29 +1,32 @@
 #pragma once
 
-// The main window: the whole drill on one painted background.
+// The main window: the whole drill of the hand groups on one painted
+// background, a view over the session.
 //
-//   Trainer (src/trainer)   the hand, the filters, the score and every output
+//   DrillSession (src/session)  the answer kept in the history and the memory
 //       |
-//       | TrainerView: OutputChanged / HandDealt / NoHandCanPass / ProcessMessages
-//       v
-//   MainWindow              shows each output the moment the core sets it and
-//                           places the two CardWidgets after every deal
+//   Trainer (src/trainer)       the hand, the filters, the score, as values
+//       ^
+//       | Answer(n) -> AnswerOutcome; State(); Deal() -> DealResult
+//       |
+//   MainWindow                  words and colours the state (DrillPresentation),
+//                               lets the verdict be painted, then deals and
+//                               places the two CardWidgets
 //
 // One answer: an answer button (onAnswerClicked) or a keypad digit (the event
-// filter, onAnswerKey) -> Trainer::SubmitAnswer -> outputs change ->
-// ProcessMessages paints the verdict -> DealHand -> HandDealt moves the cards
-// onto the new hand.
+// filter, onAnswerKey) -> DrillSession::Answer -> showState() -> the verdict is
+// painted -> DrillSession::Deal -> showHand() moves the cards onto the new hand.
 
-#include "forms/MemoryKeeper.h"
 #include "forms/Preferences.h"
 #include "platform/StringGrid.h"
-#include "trainer/Trainer.h"
+#include "session/DrillSession.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
-#include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -41,7 +44,7 @@ class SecondaryWindows;
 class StatisticsWindow;
 class VersionCheck;
 
-class MainWindow : public QMainWindow, private TrainerView {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -65,9 +68,9 @@ public:
         QLabel *hintLabel = nullptr;             // TutorLabel
         QLabel *compactCaption = nullptr;        // ShrinkLGLabel
         QLabel *compactVerdictLabel = nullptr;   // ShrinkLG
-        // Indexed by the group each answers: [0] is ZeroButton, [1] to [8]
-        // are Button2 to Button9.
-        std::array<QPushButton *, 9> answerButtons{};
+        // Indexed by the chart's answer each gives: for the hand groups [0]
+        // is ZeroButton, [1] to [8] are Button2 to Button9.
+        std::vector<QPushButton *> answerButtons;
         QPushButton *checkGroupButton = nullptr; // Button10
         QPushButton *resetButton = nullptr;      // ResetButton
         // Never shown. Deals a new hand when clicked, and, as the first
@@ -96,14 +99,16 @@ public:
         CardWidget *secondCard = nullptr;        // FSecondCard
     };
 
-    // Builds the design, sized to the background, score at zero.
-    explicit MainWindow(QWidget *parent = nullptr);
+    // Builds the design, sized to the background, score at zero, over the
+    // session's drill of the hand groups. The session must outlive the window.
+    explicit MainWindow(DrillSession &session, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     const Controls &Ui() const { return m_ui; }
 
-    Trainer &Core() { return m_trainer; }
-    const Trainer &Core() const { return m_trainer; }
+    DrillSession &Session() { return m_session; }
+    const DrillSession &Session() const { return m_session; }
+    const Trainer &Core() const { return m_session.Drill(); }
 
     // The windows that the Help menu opens; start-up hands them over. They
     // must outlive the main window's use of them.
@@ -116,7 +121,8 @@ public:
     void SetVersionCheck(std::unique_ptr<VersionCheck> check);
 
     // Where scored answers are kept from now on; the memory of the hand
-    // kinds is restored from it. Must outlive the window.
+    // kinds is restored from it, and answers given meanwhile go to it. Must
+    // outlive the window.
     void SetHistory(History *history);
     // The statistics window, once it has been opened.
     StatisticsWindow *Statistics() const;
@@ -161,12 +167,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // TrainerView
-    void OutputChanged(Output output) override;
-    void HandDealt() override;
-    void NoHandCanPass() override;
-    void ProcessMessages() override;
-    void AnswerScored(const ScoredAnswer &answer) override;
+    // Shows the drill's state: each control whose text or colour changed.
+    void showState(bool errorRowPushed = false);
+    // After a deal: the new hand on the table, or the message that none can be dealt.
+    void showDeal(DealResult result);
+    void showDeal(std::optional<DealResult> result);
+    void answered(const AnswerOutcome &outcome);
 
     void createControls();
     void resetToDesign();
@@ -175,10 +181,11 @@ private:
     void setClientSize(QSize size);
     void placeCard(CardWidget *card, const PlayingCard &face, QPoint at);
     void focusZeroButtonIfEnabled();
-    std::string filtersInForce() const;
+    QPushButton *firstAnswerButton() const;
 
-    Trainer m_trainer;
-    MemoryKeeper m_memoryKeeper{m_trainer.Memory()};
+    DrillSession &m_session;
+    // What the controls show now, to touch only what an operation changed.
+    DrillState m_shown;
     Controls m_ui;
     Preferences m_preferences;
     bool m_numberRowAnswers = false;

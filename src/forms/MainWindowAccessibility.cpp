@@ -1,5 +1,7 @@
 #include "forms/MainWindowAccessibility.h"
 
+#include "forms/DrillPresentation.h"
+
 #include "platform/Announcements.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureCheckBox.h"
@@ -10,6 +12,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -21,45 +24,15 @@ namespace tarvik {
 
 namespace {
 
-// A wrong answer's row of the error table: hand, true group, answer.
-QString ErrorSentence(const QStringList &cells)
+QString Tr(const char *text)
 {
-    const QString hand = cells.value(0);
-    const QString group = cells.value(1);
-    const QString answer = cells.value(2);
-    if (group.isEmpty() || answer.isEmpty())
-        return hand;
-    return QStringLiteral("%1: group %2, you answered %3").arg(hand, group, answer);
-}
-
-QString VerdictSentence(const Trainer &trainer)
-{
-    const QString group = QString::fromStdString(trainer.VerdictText());
-    if (group.isEmpty())
-        return QStringLiteral("No answer yet");
-    switch (trainer.VerdictColor()) {
-    case clGreen:
-        return QStringLiteral("Right, group %1").arg(group);
-    case clRed: {
-        // The newest row is this answer's once the trainer has written it.
-        const ErrorRow &row = trainer.Errors()[0];
-        if (QString::fromStdString(row[1]) != group || row[2].empty())
-            return QStringLiteral("Wrong: group %1").arg(group);
-        return QStringLiteral("Wrong: group %1, you answered %2").arg(group, QString::fromStdString(row[2]));
-    }
-    default:
-        return QStringLiteral("Group %1").arg(group);
-    }
+    return QCoreApplication::translate("MainWindowAccessibility", text);
 }
 
 // Runs `work` from the event loop, once however often it is asked for before
-// then, and not at all if `context` is gone by then.
-//
-// Within one answer the trainer changes the verdict's colour before its text
-// and writes the error row in between, so its outputs are briefly half new.
-// What a screen reader hears is therefore made once the answer's updates are
-// done: the answer lets the event loop run before the next deal, and a
-// screen reader only asks from there anyway.
+// then, and not at all if `context` is gone by then: a screen reader asks
+// only from there anyway, and the answer lets the event loop run before the
+// next deal.
 void OnceLater(QObject *context, const char *pendingKey, std::function<void()> work)
 {
     if (context->property(pendingKey).toBool())
@@ -74,81 +47,77 @@ void OnceLater(QObject *context, const char *pendingKey, std::function<void()> w
         Qt::QueuedConnection);
 }
 
-void UpdateVerdictLater(QLabel *label, const Trainer &trainer)
+void UpdateVerdictLater(QLabel *label, const QString &sentence)
 {
-    OnceLater(label, "tarvikVerdictPending", [label, &trainer] {
-        Rename(label, VerdictSentence(trainer));
+    label->setProperty("tarvikVerdictSentence", sentence);
+    OnceLater(label, "tarvikVerdictPending", [label] {
+        Rename(label, label->property("tarvikVerdictSentence").toString());
     });
 }
 
 } // namespace
 
-void NameControls(const MainWindow::Controls &ui)
+void NameControls(const MainWindow::Controls &ui, const HandChart &chart)
 {
-    ui.background->setAccessibleName(QStringLiteral("Drill table"));
+    ui.background->setAccessibleName(Tr("Drill table"));
     for (QLabel *verdict : {ui.verdictLabel, ui.compactVerdictLabel}) {
-        verdict->setAccessibleName(QStringLiteral("No answer yet"));
-        verdict->setAccessibleDescription(QStringLiteral("The group of the last hand"));
+        verdict->setAccessibleName(Tr("No answer yet"));
+        verdict->setAccessibleDescription(Tr("The group of the last hand"));
     }
-    ValueLabelAccessible::Expose(ui.rightCountLabel, QStringLiteral("Right answers"), INT_MAX);
-    ValueLabelAccessible::Expose(ui.wrongCountLabel, QStringLiteral("Wrong answers"), INT_MAX);
-    ValueLabelAccessible::Expose(ui.successRateLabel, QStringLiteral("Success rate"), 100);
-    ui.successRateLabel->setAccessibleDescription(QStringLiteral("Percent of answers right"));
+    ValueLabelAccessible::Expose(ui.rightCountLabel, Tr("Right answers"), INT_MAX);
+    ValueLabelAccessible::Expose(ui.wrongCountLabel, Tr("Wrong answers"), INT_MAX);
+    ValueLabelAccessible::Expose(ui.successRateLabel, Tr("Success rate"), 100);
+    ui.successRateLabel->setAccessibleDescription(Tr("Percent of answers right"));
 
-    ui.answerButtons[0]->setAccessibleName(QStringLiteral("No group (0)"));
-    for (int group = 1; group < int(ui.answerButtons.size()); ++group)
-        ui.answerButtons[std::size_t(group)]->setAccessibleName(QStringLiteral("Group %1").arg(group));
-    ui.checkGroupButton->setAccessibleDescription(QStringLiteral("Shows the hand's group without scoring"));
-    ui.resetButton->setAccessibleDescription(QStringLiteral("Sets the score back to zero"));
+    for (int answer = 0; answer < int(ui.answerButtons.size()); ++answer) {
+        const QString label = QString::fromStdString(chart.Answer(answer).label);
+        ui.answerButtons[std::size_t(answer)]->setAccessibleName(
+            answer == chart.DefaultAnswer() ? Tr("No group (%1)").arg(label) : Tr("Group %1").arg(label));
+    }
+    ui.checkGroupButton->setAccessibleDescription(Tr("Shows the hand's group without scoring"));
+    ui.resetButton->setAccessibleDescription(Tr("Sets the score back to zero"));
 
     // A list's name is its chosen item where Qt's bridge is AT-SPI; there its
     // caption labels it, as a relation. Elsewhere the name is read.
     ui.forceCardCaption->setBuddy(ui.forceCardList);
-    ui.forceCardList->setAccessibleName(QStringLiteral("Force card"));
-    ui.forceCardList->setAccessibleDescription(QStringLiteral("Deal only hands that hold this rank"));
+    ui.forceCardList->setAccessibleName(Tr("Force card"));
+    ui.forceCardList->setAccessibleDescription(Tr("Deal only hands that hold this rank"));
     ui.cardPacksCaption->setBuddy(ui.cardPacksList);
-    ui.cardPacksList->setAccessibleName(QStringLiteral("Card packs"));
-    ui.cardPacksList->setAccessibleDescription(QStringLiteral("Deal only hands from this pack of ranks"));
+    ui.cardPacksList->setAccessibleName(Tr("Card packs"));
+    ui.cardPacksList->setAccessibleDescription(Tr("Deal only hands from this pack of ranks"));
 
-    ui.errorTable->setAccessibleName(QStringLiteral("Last errors"));
-    ui.errorTable->OnGetAccessibleRowText = [](int, const QStringList &cells) { return ErrorSentence(cells); };
+    ui.errorTable->setAccessibleName(Tr("Last errors"));
+    ui.errorTable->OnGetAccessibleRowText = [](int, const QStringList &cells) {
+        return DrillPresentation::ErrorSentence(cells);
+    };
 
-    ui.shrinkButton->setAccessibleName(QStringLiteral("Compact window"));
-    ui.expandButton->setAccessibleName(QStringLiteral("Full window"));
-    ui.homePageLink->setAccessibleName(QStringLiteral("Home page"));
+    ui.shrinkButton->setAccessibleName(Tr("Compact window"));
+    ui.expandButton->setAccessibleName(Tr("Full window"));
+    ui.homePageLink->setAccessibleName(Tr("Home page"));
     ui.homePageLink->setAccessibleDescription(HomePageUrl());
 }
 
-void UpdateAccessibleOutput(const MainWindow::Controls &ui, const Trainer &trainer, TrainerView::Output output)
+void AnnounceDrillChanges(const MainWindow::Controls &ui, const HandChart &chart, const DrillState &before,
+                          const DrillState &after)
 {
-    switch (output) {
-    case TrainerView::Output::Verdict:
-        UpdateVerdictLater(ui.verdictLabel, trainer);
-        UpdateVerdictLater(ui.compactVerdictLabel, trainer);
-        break;
-    case TrainerView::Output::RightCount:
+    if (after.verdict != before.verdict) {
+        const QString sentence = DrillPresentation::VerdictSentence(chart, after.verdict);
+        UpdateVerdictLater(ui.verdictLabel, sentence);
+        UpdateVerdictLater(ui.compactVerdictLabel, sentence);
+    }
+    if (after.right != before.right)
         ValueLabelAccessible::AnnounceChange(ui.rightCountLabel);
-        break;
-    case TrainerView::Output::WrongCount:
+    if (after.wrong != before.wrong)
         ValueLabelAccessible::AnnounceChange(ui.wrongCountLabel);
-        break;
-    case TrainerView::Output::SuccessRate:
+    if (after.successPercent != before.successPercent)
         ValueLabelAccessible::AnnounceChange(ui.successRateLabel);
-        break;
-    case TrainerView::Output::ErrorRows: {
+    if (after.errors != before.errors) {
         StringGrid *table = ui.errorTable;
         OnceLater(table, "tarvikRowsPending", [table] {
             // Its description is its rows as sentences.
             QAccessibleEvent event(table, QAccessible::DescriptionChanged);
             Announce(event);
         });
-        break;
-    }
-    case TrainerView::Output::LastGroupCaption:
-    case TrainerView::Output::Hint:
-    case TrainerView::Output::ZeroAnswerAllowed:
-        // Plain texts and states: Qt reports those itself.
-        break;
     }
 }
 

@@ -2,19 +2,19 @@
 
 // What a screen reader hears of the main window. The visible texts stay as
 // they are; the controls get accessible names (and descriptions) that say
-// what they are, and the outputs tell of their changes as they happen.
+// what they are, and the drill's state tells of its changes as they happen.
 
 #include "forms/MainWindow.h"
 
 namespace tarvik {
 
 // Names every control of the window; once, after the controls are made.
-void NameControls(const MainWindow::Controls &ui);
+void NameControls(const MainWindow::Controls &ui, const HandChart &chart);
 
-// Follows one changed output of the trainer: the verdict as a sentence
+// Follows what changed from `before` to `after`: the verdict as a sentence
 // ("Right, group 4", "Wrong: group 4, you answered 5", "Group 4"), the
 // counts and the success rate as values, the error table's rows.
-void UpdateAccessibleOutput(const MainWindow::Controls &ui, const Trainer &trainer,
-                            TrainerView::Output output);
+void AnnounceDrillChanges(const MainWindow::Controls &ui, const HandChart &chart, const DrillState &before,
+                          const DrillState &after);
 
 } // namespace tarvik

@@ -1,7 +1,8 @@
 #include "forms/OddsTablePicture.h"
 
 #include "platform/Fonts.h"
-#include "trainer/GroupTable.h"
+#include "trainer/BuiltInCharts.h"
+#include "trainer/Ranks.h"
 
 #include <QPainter>
 
@@ -127,6 +128,11 @@ QColor GroupFillColor(int group)
 
 QImage DrawOddsTablePicture(qreal devicePixelRatio)
 {
+    return DrawOddsTablePicture(BuiltInCharts::HandGroups(), devicePixelRatio);
+}
+
+QImage DrawOddsTablePicture(const HandChart &chart, qreal devicePixelRatio)
+{
     // Painted in device pixels, the ratio set afterwards.
     const DevicePixels at(devicePixelRatio);
     QImage picture(at(OddsTable::Width), at(OddsTable::Height), QImage::Format_RGB32);
@@ -134,9 +140,13 @@ QImage DrawOddsTablePicture(qreal devicePixelRatio)
 
     const QFont headingFont = PictureFont(at(12), true);
     const QFont digitFont = PictureFont(at(11), false);
-    QImage digits[9];
-    for (int group = 1; group <= 8; ++group)
-        digits[group] = TextInk(QString::number(group), digitFont, Qt::white);
+    // The default answer (no group) is the plain yellow cell; every other
+    // answer is its label on its class's colour.
+    std::vector<QImage> digits(std::size_t(chart.AnswerCount()));
+    for (int answer = 0; answer < chart.AnswerCount(); ++answer)
+        if (answer != chart.DefaultAnswer())
+            digits[std::size_t(answer)] =
+                TextInk(QString::fromStdString(chart.Answer(answer).label), digitFont, Qt::white);
 
     {
         QPainter painter(&picture);
@@ -148,8 +158,8 @@ QImage DrawOddsTablePicture(qreal devicePixelRatio)
         }
         for (int row = 0; row < 13; ++row) {
             for (int column = 0; column < 13; ++column) {
-                const int group = GroupTable[std::size_t(row)][std::size_t(column)];
-                DrawGroupCell(painter, CellInside(row + 1, column + 1, at), group, digits[group], at);
+                const int group = chart.MostFrequent(CombosOf(HandKind::AtCell(row, column)).front());
+                DrawGroupCell(painter, CellInside(row + 1, column + 1, at), group, digits[std::size_t(group)], at);
             }
         }
     }

@@ -6,8 +6,10 @@
 
 namespace tarvik {
 
-// The reference picture of every hand group, drawn from GroupTable itself so
-// that it can never disagree with the scoring. 14 x 14 cells between one-pixel
+class HandChart;
+
+// The reference picture of every hand group, drawn from the chart the drill
+// scores against, so that it can never disagree with the scoring. 14 x 14 cells between one-pixel
 // black grid lines: rank headings in row 0 and column 0, then one cell per
 // kind of hand (the pair on the diagonal, suited right of it, offsuit left).
 namespace OddsTable {
@@ -30,6 +32,8 @@ QFont OddsTableDigitFont();
 // The picture for a device pixel ratio: Width x Height in device-independent
 // pixels, drawn with the screen's own pixels (lines, cells and lettering all
 // at the ratio's density), so that it is never an enlarged 1x picture.
+QImage DrawOddsTablePicture(const HandChart &chart, qreal devicePixelRatio);
+// The built-in hand groups' picture.
 QImage DrawOddsTablePicture(qreal devicePixelRatio = 1);
 
 } // namespace tarvik

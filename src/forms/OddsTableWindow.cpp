@@ -14,7 +14,7 @@ OddsTableWindow::OddsTableWindow(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TableForm"));
-    setWindowTitle(QStringLiteral("Preflop Odds Table"));
+    setWindowTitle(tr("Preflop Odds Table"));
     // A fixed single border with the close button alone.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
@@ -25,7 +25,7 @@ OddsTableWindow::OddsTableWindow(QWidget *parent)
     m_ui.picture->move(0, 0);
     m_ui.picture->SetAutoSize(true);
     // Redrawn whenever the window lands on a screen of another density.
-    m_ui.picture->SetPictureSource(&DrawOddsTablePicture);
+    m_ui.picture->SetPictureSource([](qreal ratio) { return DrawOddsTablePicture(ratio); });
     m_ui.picture->installEventFilter(this);
 
     fitToPicture();

@@ -8,11 +8,11 @@ namespace tarvik {
 
 namespace {
 
-template <typename Window>
-Window &MadeOnce(std::unique_ptr<Window> &window)
+template <typename Window, typename... Arguments>
+Window &MadeOnce(std::unique_ptr<Window> &window, Arguments &...arguments)
 {
     if (!window) {
-        window = std::make_unique<Window>();
+        window = std::make_unique<Window>(arguments...);
         // Only the main window's closing ends the program.
         window->setAttribute(Qt::WA_QuitOnClose, false);
     }
@@ -21,7 +21,11 @@ Window &MadeOnce(std::unique_ptr<Window> &window)
 
 } // namespace
 
-SecondaryWindows::SecondaryWindows() = default;
+SecondaryWindows::SecondaryWindows(RandomSource &random)
+    : m_random(random)
+{
+}
+
 SecondaryWindows::~SecondaryWindows() = default;
 
 AboutWindow &SecondaryWindows::About()
@@ -36,7 +40,7 @@ OddsTableWindow &SecondaryWindows::OddsTable()
 
 BackDesignPicker &SecondaryWindows::BackDesigns()
 {
-    return MadeOnce(m_backDesigns);
+    return MadeOnce(m_backDesigns, m_random);
 }
 
 } // namespace tarvik

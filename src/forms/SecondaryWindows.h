@@ -7,6 +7,7 @@ namespace tarvik {
 class AboutWindow;
 class BackDesignPicker;
 class OddsTableWindow;
+class RandomSource;
 
 // The windows besides the main one, each made the first time it is asked
 // for: most runs never open them, and making them all at start-up cost
@@ -15,7 +16,8 @@ class OddsTableWindow;
 // it never ends the program, even while it is open.
 class SecondaryWindows {
 public:
-    SecondaryWindows();
+    // The picker's cards reseed the source; it must outlive the windows.
+    explicit SecondaryWindows(RandomSource &random);
     ~SecondaryWindows();
 
     SecondaryWindows(const SecondaryWindows &) = delete;
@@ -34,6 +36,7 @@ private:
     std::unique_ptr<BackDesignPicker> m_backDesigns;
     std::unique_ptr<AboutWindow> m_about;
     std::unique_ptr<OddsTableWindow> m_oddsTable;
+    RandomSource &m_random;
 };
 
 } // namespace tarvik

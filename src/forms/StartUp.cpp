@@ -7,6 +7,8 @@
 #include "history/History.h"
 #include "platform/PictureResources.h"
 #include "platform/WebAddress.h"
+#include "session/DrillSession.h"
+#include "trainer/BuiltInCharts.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -112,7 +114,7 @@ ApplicationWindows CreateWindows()
     return CreateWindows(HomePageUrl());
 }
 
-ApplicationWindows CreateWindows(const QString &homePageUrl)
+ApplicationWindows CreateWindows(const QString &homePageUrl, std::unique_ptr<RandomSource> random)
 {
     // First: the answer travels while the windows are built.
     auto versionCheck = std::make_unique<VersionCheck>(homePageUrl);
@@ -122,10 +124,12 @@ ApplicationWindows CreateWindows(const QString &homePageUrl)
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
 
     ApplicationWindows windows;
-    windows.mainWindow = std::make_unique<MainWindow>();
+    windows.random = random ? std::move(random) : std::make_unique<ClockRandomSource>();
+    windows.session = std::make_unique<DrillSession>(BuiltInCharts::HandGroups(), *windows.random);
+    windows.mainWindow = std::make_unique<MainWindow>(*windows.session);
     windows.mainWindow->SetVersionCheckAddress(homePageUrl);
     windows.mainWindow->SetVersionCheck(std::move(versionCheck));
-    windows.secondaryWindows = std::make_unique<SecondaryWindows>();
+    windows.secondaryWindows = std::make_unique<SecondaryWindows>(*windows.random);
     windows.mainWindow->SetSecondaryWindows(windows.secondaryWindows.get());
     return windows;
 }
@@ -150,7 +154,10 @@ void OpenHistory(ApplicationWindows &windows, const QString &file)
 {
     const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
     windows.history = std::make_unique<History>();
-    windows.history->Open(file.toStdString(), now);
+    // An older file's answers kept no UTC offset: this machine's is the best guess.
+    HistoryOptions options;
+    options.legacyUtcOffsetMinutes = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    windows.history->Open(file.toStdString(), now, options);
     windows.history->StartRun(now);
     windows.mainWindow->SetHistory(windows.history.get());
 }

@@ -7,7 +7,9 @@
 
 namespace tarvik {
 
+class DrillSession;
 class History;
+class RandomSource;
 class MainWindow;
 class SecondaryWindows;
 
@@ -19,8 +21,11 @@ struct ApplicationWindows {
     ApplicationWindows(ApplicationWindows &&) noexcept;
     ApplicationWindows &operator=(ApplicationWindows &&) noexcept;
 
-    // Declared first, so that it goes last: the windows use it to the end.
+    // Declared first, so that they go last: the windows use them to the end.
     std::unique_ptr<History> history;
+    std::unique_ptr<RandomSource> random;
+    // The drill of the hand groups that the main window shows.
+    std::unique_ptr<DrillSession> session;
     std::unique_ptr<MainWindow> mainWindow;
     // The back-design picker, the About and the Odds Table windows, each
     // made on its first use; they go before the main window.
@@ -33,7 +38,9 @@ struct ApplicationWindows {
 // the main window (sized to its picture), hidden, with the secondary windows
 // to be made on first use. Needs a QApplication.
 ApplicationWindows CreateWindows();
-ApplicationWindows CreateWindows(const QString &homePageUrl);
+// The drill deals from `random` when one is given, else from a source seeded
+// from the clock.
+ApplicationWindows CreateWindows(const QString &homePageUrl, std::unique_ptr<RandomSource> random = {});
 
 // Where the answer history is kept: the file named by "--history FILE" on
 // the command line, else by the TARVIK_HISTORY environment variable, else

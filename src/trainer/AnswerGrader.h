@@ -15,6 +15,9 @@ namespace tarvik {
 // easily the group was recalled. The usual speed is the median of the last
 // 100 valid right-answer times over all kinds; only answers before the one
 // graded count, so a rebuild from history grades exactly as the live drill did.
+// A time too short to have read the cards, or too long to have been spent
+// on the hand, says nothing of speed: such a right answer is Good and its
+// time stays out of the median.
 class AnswerGrader {
 public:
     // Right answers at most this share of the median are Easy...
@@ -24,10 +27,13 @@ public:
     static constexpr int Window = 100;
     // Fewer earlier times than this give no usable median yet.
     static constexpr int MinTimes = 20;
+    // Shorter than this, the cards cannot have been read: a key pressed
+    // ahead, or held down.
+    static constexpr int MinValidMs = 200;
     // Longer than this, the player was away rather than thinking.
     static constexpr int MaxValidMs = 60'000;
 
-    static constexpr bool IsValidTime(int answerMs) { return answerMs > 0 && answerMs <= MaxValidMs; }
+    static constexpr bool IsValidTime(int answerMs) { return answerMs >= MinValidMs && answerMs <= MaxValidMs; }
 
     // The grade of an answer, from the times recorded before it.
     Grade GradeOf(bool right, int answerMs) const;

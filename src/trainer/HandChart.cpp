@@ -27,6 +27,33 @@ std::optional<int> HandChart::FindAnswer(std::string_view label) const
     return std::nullopt;
 }
 
+std::string HandChart::KeyOf(int index) const
+{
+    if (!IsAnswer(index))
+        return {};
+    if (!m_answers[std::size_t(index)].key.empty())
+        return m_answers[std::size_t(index)].key;
+    return index < 9 ? std::string(1, char('1' + index)) : std::string();
+}
+
+std::optional<int> HandChart::AnswerOfKey(std::string_view key) const
+{
+    const auto lower = [](std::string_view text) {
+        std::string folded(text);
+        for (char &c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return folded;
+    };
+    if (key.empty())
+        return std::nullopt;
+    const std::string wanted = lower(key);
+    for (int i = 0; i < AnswerCount(); ++i)
+        if (lower(KeyOf(i)) == wanted)
+            return i;
+    return std::nullopt;
+}
+
 std::span<const Share> HandChart::Cell(Combo combo) const
 {
     return {m_shares.data() + std::size_t(combo.Id()) * m_answers.size(), m_answers.size()};

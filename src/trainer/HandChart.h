@@ -55,6 +55,11 @@ public:
     const ChartAnswer &Answer(int index) const { return m_answers[std::size_t(index)]; }
     std::span<const ChartAnswer> Answers() const { return m_answers; }
     std::optional<int> FindAnswer(std::string_view label) const;
+    // The key that gives the answer: its own, else the digit of its place
+    // (1 for the first ... 9), else none.
+    std::string KeyOf(int index) const;
+    // The answer a key gives; keys compare without case.
+    std::optional<int> AnswerOfKey(std::string_view key) const;
     // The answer of combinations not named otherwise: "Fold", or "0" (no group).
     int DefaultAnswer() const { return m_defaultAnswer; }
 

@@ -1,6 +1,6 @@
 #include "trainer/HandKind.h"
 
-#include "trainer/GroupTable.h"
+#include "trainer/Ranks.h"
 
 #include <array>
 #include <cstddef>
@@ -105,11 +105,6 @@ std::string HandKind::Text() const
     else if (IsOffsuit())
         text += 'o';
     return text;
-}
-
-int HandKind::Group() const
-{
-    return GroupTable[std::size_t(Row())][std::size_t(Column())];
 }
 
 std::span<const OrderedHand> HandKind::OrderedHands() const

@@ -19,7 +19,7 @@ struct OrderedHand {
 };
 
 // One of the 169 starting-hand kinds ("AKs", "T9o", "QQ"), named by its cell
-// on the group table: the id is 13 * row + column, pairs on the diagonal,
+// on the 13 x 13 hand grid: the id is 13 * row + column, pairs on the diagonal,
 // suited kinds right of it on the higher rank's row, offsuit kinds left of it
 // on the lower rank's row. The id is what history and the memory model store,
 // so it must never change.
@@ -49,8 +49,6 @@ public:
     CardValue HighValue() const;
     CardValue LowValue() const;
     std::string Text() const;
-    // Its group on the group table, 0 for none.
-    int Group() const;
 
     // Every ordered hand of the kind: 12 for a pair, 8 suited, 24 offsuit.
     // Ordered, because the table shows a left and a right card: drawing

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -11,6 +14,8 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view TextTag = "tarvik-memory";
+// No zone is a day or more away from UTC; a row that says so is damaged.
+constexpr int MaxOffsetMinutes = 24 * 60 - 1;
 
 // Numbers in the shortest form that reads back to the same bits.
 template <typename Number>
@@ -72,30 +77,72 @@ bool IsPlausible(const MemoryState &state)
 {
     if (!std::isfinite(state.stability) || !std::isfinite(state.difficulty))
         return false;
-    // Fsrs::Apply() keeps a seen kind's values within these bounds.
+    // Fsrs keeps a seen kind's values within these bounds.
     return !state.seen || (state.stability >= Fsrs::MinStability &&
                            state.stability <= Fsrs::MaxStability && state.difficulty >= 1 &&
                            state.difficulty <= 10);
 }
 
-} // namespace
-
-std::optional<Grade> MemoryModel::Record(const KindAnswer &answer)
+bool IsCard(const PlayingCard &card)
 {
-    if (!HandKind::IsValidId(answer.kind))
-        return std::nullopt;
-    const Grade grade = m_grader.GradeOf(answer.right, answer.answerMs);
-    MemoryState &state = m_states[std::size_t(answer.kind)];
-    state = Fsrs::Apply(state, grade, answer.atMs);
-    m_grader.Record(answer.right, answer.answerMs);
-    ++m_gradeCounts[std::size_t(int(grade) - 1)];
-    return grade;
+    return card.value >= 1 && card.value <= 13 && int(card.suit) >= 0 && int(card.suit) <= 3;
 }
 
-void MemoryModel::Rebuild(std::span<const KindAnswer> rows)
+bool IsHand(const OrderedHand &hand)
+{
+    return IsCard(hand.first) && IsCard(hand.second) && hand.first != hand.second;
+}
+
+} // namespace
+
+MemoryModel::MemoryModel(const Parameters &parameters)
+    : m_parameters(parameters)
+    , m_fsrs(parameters.weights)
+{
+    if (parameters.dayStartHour < 0 || parameters.dayStartHour > 23)
+        throw std::invalid_argument("day start hour outside 0-23");
+}
+
+std::optional<MemoryUpdate> MemoryModel::Record(const AnswerRecord &answer)
+{
+    // A row a history holds may come from a newer or damaged program.
+    if (!IsHand(answer.hand) || std::abs(answer.utcOffsetMinutes) > MaxOffsetMinutes)
+        return std::nullopt;
+    // A key queued while the verdict was painted: no fresh recall.
+    if (answer.repeated)
+        return std::nullopt;
+    const int answerMs = int(std::clamp<std::int64_t>(answer.answerMs, 0, INT_MAX));
+    // The answer was shown before it was given: reading is not recalling,
+    // and its time says nothing of the player's speed.
+    MemoryUpdate update{answer.lookedUp ? Grade::Again : m_grader.GradeOf(answer.right, answerMs),
+                        MemoryStep::First};
+    const std::int64_t day = PlayerDay(answer.atMs, answer.utcOffsetMinutes, m_parameters.dayStartHour);
+    MemoryState &state = m_states[std::size_t(answer.Kind().Id())];
+    if (!state.seen) {
+        state = m_fsrs.First(update.grade);
+        state.lastDay = day;
+    } else if (day > state.lastDay) {
+        update.step = MemoryStep::NextDay;
+        state = m_fsrs.NextDay(state, update.grade, day - state.lastDay);
+        state.lastDay = day;
+    } else {
+        // Also for a clock that went back a day: that day had its update.
+        // A fast answer in a massed session says little about next week.
+        update.step = MemoryStep::SameDay;
+        update.grade = std::min(update.grade, Grade::Good);
+        state = m_fsrs.SameDay(state, update.grade);
+    }
+    state.lastMs = answer.atMs;
+    if (!answer.lookedUp)
+        m_grader.Record(answer.right, answerMs);
+    ++m_gradeCounts[std::size_t(int(update.grade) - 1)];
+    return update;
+}
+
+void MemoryModel::Rebuild(std::span<const AnswerRecord> rows)
 {
     Clear();
-    for (const KindAnswer &row : rows)
+    for (const AnswerRecord &row : rows)
         Record(row);
 }
 
@@ -112,15 +159,22 @@ std::string MemoryModel::Text() const
     text.reserve(64 * HandKind::Count);
     text += TextTag;
     Append(text, TextVersion);
-    // What the states were derived under: other weights or factors would
-    // have derived others, so such a text is refused rather than used.
-    text += "\nfsrs";
-    Append(text, Fsrs::ParameterVersion);
+    // What the states were derived under: another model, other weights,
+    // another day start or other grading constants would have derived
+    // others, so such a text is refused rather than used.
+    text += "\nmodel fsrs";
+    Append(text, Fsrs::Version);
+    text += "\nweights";
+    for (double w : m_parameters.weights)
+        Append(text, w);
+    text += "\nday-start";
+    Append(text, m_parameters.dayStartHour);
     text += "\ngrader";
     Append(text, AnswerGrader::EasyFactor);
     Append(text, AnswerGrader::HardFactor);
     Append(text, AnswerGrader::Window);
     Append(text, AnswerGrader::MinTimes);
+    Append(text, AnswerGrader::MinValidMs);
     Append(text, AnswerGrader::MaxValidMs);
     text += "\ngrades";
     for (long long count : m_gradeCounts)
@@ -140,6 +194,7 @@ std::string MemoryModel::Text() const
         Append(text, state.stability);
         Append(text, state.difficulty);
         Append(text, state.lastMs);
+        Append(text, state.lastDay);
     }
     text += '\n';
     return text;
@@ -150,19 +205,25 @@ bool MemoryModel::Restore(std::string_view text)
     TextReader in(text);
     in.Expect(TextTag);
     const bool sameForm = in.Read<int>() == TextVersion;
+    in.Expect("model");
     in.Expect("fsrs");
-    const bool sameFsrs = in.Read<int>() == Fsrs::ParameterVersion;
+    bool sameModel = in.Read<int>() == Fsrs::Version;
+    in.Expect("weights");
+    for (double w : m_parameters.weights)
+        sameModel = in.Read<double>() == w && sameModel;
+    in.Expect("day-start");
+    sameModel = in.Read<int>() == m_parameters.dayStartHour && sameModel;
     in.Expect("grader");
     const double easy = in.Read<double>();
     const double hard = in.Read<double>();
     const int window = in.Read<int>();
     const int minTimes = in.Read<int>();
+    const int minValidMs = in.Read<int>();
     const int maxValidMs = in.Read<int>();
-    const bool sameGrading = easy == AnswerGrader::EasyFactor &&
-                             hard == AnswerGrader::HardFactor && window == AnswerGrader::Window &&
-                             minTimes == AnswerGrader::MinTimes &&
-                             maxValidMs == AnswerGrader::MaxValidMs;
-    if (!in.Ok() || !sameForm || !sameFsrs || !sameGrading)
+    const bool sameGrading = easy == AnswerGrader::EasyFactor && hard == AnswerGrader::HardFactor &&
+                             window == AnswerGrader::Window && minTimes == AnswerGrader::MinTimes &&
+                             minValidMs == AnswerGrader::MinValidMs && maxValidMs == AnswerGrader::MaxValidMs;
+    if (!in.Ok() || !sameForm || !sameModel || !sameGrading)
         return false;
 
     std::array<long long, 4> counts{};
@@ -194,6 +255,7 @@ bool MemoryModel::Restore(std::string_view text)
         state.stability = in.Read<double>();
         state.difficulty = in.Read<double>();
         state.lastMs = in.Read<std::int64_t>();
+        state.lastDay = in.Read<std::int64_t>();
         if (!in.Ok() || readId != id || (seen != 0 && seen != 1) || !IsPlausible(state))
             return false;
     }
@@ -207,13 +269,21 @@ bool MemoryModel::Restore(std::string_view text)
     return true;
 }
 
-double MemoryModel::Retrievability(HandKind kind, std::int64_t nowMs) const
+double MemoryModel::RecallNow(HandKind kind, std::int64_t nowMs) const
 {
     const MemoryState &state = State(kind);
     if (!state.seen)
         return 0;
     const std::int64_t elapsedMs = std::max<std::int64_t>(0, nowMs - state.lastMs);
-    return Fsrs::Retrievability(double(elapsedMs) / double(Fsrs::MsPerDay), state.stability);
+    return m_fsrs.Retrievability(double(elapsedMs) / double(Fsrs::MsPerDay), state.stability);
+}
+
+std::optional<std::int64_t> MemoryModel::DueAtMs(HandKind kind) const
+{
+    const MemoryState &state = State(kind);
+    if (!state.seen)
+        return std::nullopt;
+    return state.lastMs + std::int64_t(std::llround(m_fsrs.Interval(0.9, state.stability) * double(Fsrs::MsPerDay)));
 }
 
 } // namespace tarvik

@@ -4,11 +4,11 @@
 
 namespace tarvik {
 
-void DealRandom(PlayingCard &card)
+void DealRandom(PlayingCard &card, RandomSource &random)
 {
     static constexpr CardSuit kSuitOfDraw[4] = {Hearts, Clubs, Spades, Diamonds};
-    card.suit = kSuitOfDraw[Random(4)];
-    card.value = CardValue(Random(13) + 1);
+    card.suit = kSuitOfDraw[random.Below(4)];
+    card.value = CardValue(random.Below(13) + 1);
 }
 
 } // namespace tarvik

@@ -20,9 +20,11 @@ struct PlayingCard {
     friend constexpr bool operator==(const PlayingCard &, const PlayingCard &) = default;
 };
 
-// Gives the card a random suit, then a random value, from the shared source.
+class RandomSource;
+
+// Gives the card a random suit, then a random value, from the source.
 // The suit draw maps 0 to Hearts, 1 Clubs, 2 Spades, 3 Diamonds.
-void DealRandom(PlayingCard &card);
+void DealRandom(PlayingCard &card, RandomSource &random);
 
 // False exactly when both cards have the same value and the same suit.
 constexpr bool DiffersFrom(const PlayingCard &card, const PlayingCard &other)

@@ -4,18 +4,6 @@
 
 namespace tarvik {
 
-namespace {
-
-ClockRandomSource &DefaultSource()
-{
-    static ClockRandomSource source;
-    return source;
-}
-
-RandomSource *g_current = nullptr;
-
-} // namespace
-
 ClockRandomSource::ClockRandomSource()
 {
     Reseed();
@@ -31,32 +19,6 @@ void ClockRandomSource::Reseed()
 int ClockRandomSource::Next(int n)
 {
     return std::uniform_int_distribution<int>(0, n - 1)(m_engine);
-}
-
-RandomSource &SharedRandom()
-{
-    return g_current ? *g_current : DefaultSource();
-}
-
-void Randomize()
-{
-    SharedRandom().Reseed();
-}
-
-int Random(int n)
-{
-    return n < 1 ? 0 : SharedRandom().Next(n);
-}
-
-ScopedRandomSource::ScopedRandomSource(RandomSource &source)
-    : m_previous(g_current)
-{
-    g_current = &source;
-}
-
-ScopedRandomSource::~ScopedRandomSource()
-{
-    g_current = m_previous;
 }
 
 } // namespace tarvik

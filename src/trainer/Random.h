@@ -4,8 +4,9 @@
 
 namespace tarvik {
 
-// The shared pseudo-random source behind Randomize() and Random(). Tests
-// install a source of their own to script the numbers it returns.
+// Where dealing, shuffling and the cards draw their numbers. The program
+// makes one and hands it to whatever draws; tests hand over a source of
+// their own to script the numbers it returns.
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
@@ -13,6 +14,9 @@ public:
     virtual void Reseed() = 0;
     // A uniform integer from 0 to n - 1; n is at least 1.
     virtual int Next(int n) = 0;
+
+    // Next(n), and 0 when n < 1.
+    int Below(int n) { return n < 1 ? 0 : Next(n); }
 };
 
 // The program's own source: a Mersenne twister seeded from the clock.
@@ -24,25 +28,6 @@ public:
 
 private:
     std::mt19937 m_engine;
-};
-
-RandomSource &SharedRandom();
-
-// Reseeds the shared source from the clock.
-void Randomize();
-// A uniform integer from 0 to n - 1 from the shared source (0 when n < 1).
-int Random(int n);
-
-// Installs a source for the lifetime of this object, then restores the one before.
-class ScopedRandomSource {
-public:
-    explicit ScopedRandomSource(RandomSource &source);
-    ~ScopedRandomSource();
-    ScopedRandomSource(const ScopedRandomSource &) = delete;
-    ScopedRandomSource &operator=(const ScopedRandomSource &) = delete;
-
-private:
-    RandomSource *m_previous;
 };
 
 } // namespace tarvik

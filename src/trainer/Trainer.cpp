@@ -1,7 +1,7 @@
 #include "trainer/Trainer.h"
 
-#include "trainer/GroupTable.h"
-#include "trainer/Random.h"
+#include "trainer/MemoryModel.h"
+#include "trainer/Ranks.h"
 #include "trainer/WeakHandDealer.h"
 
 #include <algorithm>
@@ -11,9 +11,6 @@
 namespace tarvik {
 
 namespace {
-
-// Unlike the "0%" of start-up, a reset writes the blank.
-const std::string kSuccessAfterReset = "0 %";
 
 bool IsNumberCard(const PlayingCard &card)
 {
@@ -25,24 +22,18 @@ bool IsOneOf(const PlayingCard &card, CardValue a, CardValue b)
     return card.value == a || card.value == b;
 }
 
+// Stable words for the history: they never change with the window's language.
+constexpr const char *kPackWords[CardPackCount] = {"", "aces-kings", "queens-jacks", "pictures", "numbers"};
+
 } // namespace
 
-Trainer::Trainer(TrainerView *view)
-    : m_view(view)
+Trainer::Trainer(const HandChart &chart, RandomSource &random, const Clock &clock)
+    : m_chart(chart)
+    , m_random(random)
+    , m_clock(clock)
+    , m_fingerprint(chart.Fingerprint())
 {
-}
-
-void Trainer::Changed(Output output)
-{
-    if (m_view)
-        m_view->OutputChanged(output);
-}
-
-void Trainer::SetVerdict(std::string text, ColorValue color)
-{
-    m_verdictText = std::move(text);
-    m_verdictColor = color;
-    Changed(Output::Verdict);
+    UpdateFeasibility();
 }
 
 // --- Dealing and filters ---------------------------------------------------
@@ -72,7 +63,10 @@ bool Trainer::FitsCardPack(const PlayingCard &first, const PlayingCard &second) 
 
 bool Trainer::PassesFilters(const PlayingCard &first, const PlayingCard &second) const
 {
-    if (m_discardGroupZero && HandGroup(first, second) == 0)
+    const Combo combo = Combo::Of(first, second);
+    if (!m_chart.Deals(combo))
+        return false;
+    if ((m_discardDefault || m_skipDefault) && m_chart.PureAnswer(combo) == m_chart.DefaultAnswer())
         return false;
     if (m_suitedOnly && first.suit != second.suit)
         return false;
@@ -98,20 +92,60 @@ void Trainer::UpdateFeasibility()
     }
 }
 
-void Trainer::DealHand()
+void Trainer::UpdateBorder()
 {
-    m_lastGroupCaption = "Last Group ";
-    Changed(Output::LastGroupCaption);
-
-    if (!m_anyHandCanPass) {
-        if (m_view)
-            m_view->NoHandCanPass();
-        return;
+    m_border.reset();
+    for (int id = 0; id < HandKind::Count; ++id) {
+        const HandKind kind(id);
+        const Combo first = CombosOf(kind).front();
+        bool border = !m_chart.IsUniform(kind) || m_chart.IsMixed(first);
+        const int answer = m_chart.MostFrequent(first);
+        const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        for (const auto &step : steps) {
+            const int row = kind.Row() + step[0];
+            const int column = kind.Column() + step[1];
+            if (border || row < 0 || row > 12 || column < 0 || column > 12)
+                continue;
+            border = m_chart.MostFrequent(CombosOf(HandKind::AtCell(row, column)).front()) != answer;
+        }
+        m_border.set(std::size_t(id), border);
     }
+}
 
-    if (m_dealingMode == DealingMode::WeakHands) {
-        DealWeakHand();
-        return;
+bool Trainer::AcceptsByWeight(Combo combo)
+{
+    // A hand off the border is kept one time in `factor`: the border kinds
+    // come that much more often, each combination within a class alike.
+    if (m_borderWeight <= 1 || m_border.test(std::size_t(combo.Kind().Id())))
+        return true;
+    return m_random.Below(m_borderWeight) == 0;
+}
+
+void Trainer::Keep(const OrderedHand &hand)
+{
+    m_firstCard = hand.first;
+    m_secondCard = hand.second;
+    m_shownAtMs.reset();
+    m_answered = false;
+    m_lookedUp = false;
+    if (m_grading.mode == GradingMode::RandomNumber)
+        m_randomNumber = m_random.Below(100) + 1;
+    else
+        m_randomNumber.reset();
+}
+
+DealResult Trainer::DealHand()
+{
+    m_state.subject = VerdictSubject::LastHand;
+    if (!m_anyHandCanPass)
+        return DealResult::NoHandCanPass;
+
+    if (m_dealingMode == DealingMode::WeakHands && m_memory) {
+        const std::optional<OrderedHand> hand = DealWeakHand();
+        if (!hand)
+            return DealResult::NoHandCanPass;
+        Keep(*hand);
+        return DealResult::Dealt;
     }
 
     // The first draw that passes is kept, so every passing ordered hand is
@@ -119,45 +153,31 @@ void Trainer::DealHand()
     PlayingCard first;
     PlayingCard second;
     do {
-        DealRandom(first);
-        DealRandom(second);
-    } while (!DiffersFrom(first, second) || !PassesFilters(first, second));
-
-    m_firstCard = first;
-    m_secondCard = second;
-    m_shownAtMs.reset();
-    if (m_view)
-        m_view->HandDealt();
+        DealRandom(first, m_random);
+        DealRandom(second, m_random);
+    } while (!DiffersFrom(first, second) || !PassesFilters(first, second) ||
+             !AcceptsByWeight(Combo::Of(first, second)));
+    Keep({first, second});
+    return DealResult::Dealt;
 }
 
-void Trainer::DealWeakHand()
+std::optional<OrderedHand> Trainer::DealWeakHand()
 {
-    const WeakHandDealer dealer(m_memory);
+    const WeakHandDealer dealer(*m_memory, m_random);
     const auto passes = [this](const PlayingCard &first, const PlayingCard &second) {
         return PassesFilters(first, second);
     };
-    const std::optional<OrderedHand> hand =
-        dealer.Deal(passes, HandKind::Of(m_firstCard, m_secondCard), m_clock->NowMs());
-    if (!hand) {
-        if (m_view)
-            m_view->NoHandCanPass();
-        return;
-    }
-    m_firstCard = hand->first;
-    m_secondCard = hand->second;
-    m_shownAtMs.reset();
-    if (m_view)
-        m_view->HandDealt();
+    return dealer.Deal(passes, HandKind::Of(m_firstCard, m_secondCard), m_clock.NowMs());
 }
 
-void Trainer::SetDiscardGroupZero(bool state)
+std::optional<DealResult> Trainer::SetDiscardDefaultAnswer(bool state)
 {
-    m_discardGroupZero = state;
+    m_discardDefault = state;
     UpdateFeasibility();
-    m_zeroAnswerAllowed = !state;
-    Changed(Output::ZeroAnswerAllowed);
+    m_state.defaultAnswerAllowed = !state;
     if (state)
-        DealHand();
+        return DealHand();
+    return std::nullopt;
 }
 
 void Trainer::SetPairsOnly(bool state)
@@ -172,137 +192,177 @@ void Trainer::SetSuitedOnly(bool state)
     UpdateFeasibility();
 }
 
-void Trainer::SetForcedRank(ForcedRank rank)
+void Trainer::SetSkipDefaultAnswer(bool state)
+{
+    m_skipDefault = state;
+    UpdateFeasibility();
+}
+
+void Trainer::SetBorderWeight(int factor)
+{
+    m_borderWeight = std::max(1, factor);
+    if (m_borderWeight > 1)
+        UpdateBorder();
+}
+
+std::optional<DealResult> Trainer::SetForcedRank(ForcedRank rank)
 {
     if (int(rank) < 0 || int(rank) >= ForcedRankCount)
-        return;
+        return std::nullopt;
     m_cardPack = CardPack::None;
     m_forcedRank = rank;
     UpdateFeasibility();
     if (rank != ForcedRank::None && !FitsForcedRank(m_firstCard, m_secondCard))
-        DealHand();
+        return DealHand();
+    return std::nullopt;
 }
 
-void Trainer::SetCardPack(CardPack pack)
+std::optional<DealResult> Trainer::SetCardPack(CardPack pack)
 {
     if (int(pack) < 0 || int(pack) >= CardPackCount)
-        return;
+        return std::nullopt;
     m_forcedRank = ForcedRank::None;
     m_cardPack = pack;
     UpdateFeasibility();
     if (pack != CardPack::None && !FitsCardPack(m_firstCard, m_secondCard))
-        DealHand();
+        return DealHand();
+    return std::nullopt;
+}
+
+std::string Trainer::FiltersText() const
+{
+    std::string text;
+    auto add = [&text](const std::string &term) { text += (text.empty() ? "" : ",") + term; };
+    if (m_discardDefault)
+        add("discard-default");
+    if (m_pairsOnly)
+        add("pairs-only");
+    if (m_suitedOnly)
+        add("suited-only");
+    if (m_forcedRank != ForcedRank::None)
+        add(std::string("rank=") + RankLetter(CardValue(m_forcedRank)));
+    if (m_cardPack != CardPack::None)
+        add(std::string("pack=") + kPackWords[int(m_cardPack)]);
+    if (m_skipDefault)
+        add("skip-default");
+    if (m_borderWeight > 1)
+        add("border=" + std::to_string(m_borderWeight));
+    switch (m_grading.mode) {
+    case GradingMode::MostFrequent:
+        break;
+    case GradingMode::AnyPlayed:
+        add("grading=any-played:" + ShareText(m_grading.anyPlayedAtLeast));
+        break;
+    case GradingMode::RandomNumber:
+        add("grading=random-number");
+        break;
+    }
+    add(m_dealingMode == DealingMode::WeakHands ? "weak-hands" : "uniform");
+    return text;
 }
 
 // --- The drill -------------------------------------------------------------
 
-std::string Trainer::SuccessText(int right, int wrong)
+int Trainer::SuccessPercent(int right, int wrong)
 {
     const double total = double(right) + double(wrong);
     const double percent = total > 0 ? 100.0 * right / total : 0.0;
-    // Round to nearest, an exact half to the even neighbour (12.5 -> 12, 37.5 -> 38).
     const double whole = std::floor(percent);
     const double fraction = percent - whole;
-    long long rounded = static_cast<long long>(whole);
+    int rounded = int(whole);
     if (fraction > 0.5 || (fraction == 0.5 && rounded % 2 != 0))
         ++rounded;
-    std::string text = std::to_string(rounded);
-    text.append(" %");
-    return text;
+    return rounded;
 }
 
-void Trainer::SubmitAnswer(int answer)
+AnswerRecord Trainer::MakeRecord(int answer, const GradedAnswer &graded) const
 {
-    m_hintVisible = false;
-    Changed(Output::Hint);
-
-    const int group = HandGroup(m_firstCard, m_secondCard);
-    if (answer == group) {
-        ++m_right;
-        m_verdictColor = clGreen;
-        Changed(Output::Verdict);
-    } else {
-        ++m_wrong;
-        m_verdictColor = clRed;
-        Changed(Output::Verdict);
-        RecordError();
-        m_errors[0][2] = std::to_string(answer);
-        m_errors[0][1] = std::to_string(group);
-        Changed(Output::ErrorRows);
-    }
-
-    m_rightCountText = std::to_string(m_right);
-    Changed(Output::RightCount);
-    m_wrongCountText = std::to_string(m_wrong);
-    Changed(Output::WrongCount);
-    m_successRateText = SuccessText(m_right, m_wrong);
-    Changed(Output::SuccessRate);
-    SetVerdict(std::to_string(group), m_verdictColor);
-    RecordAnswer(group, answer);
-
-    // Let the window paint the verdict before the cards change. Four rounds,
-    // not one: a round that paints can post more work (a relayout, a second
-    // paint of what moved), and the verdict must be on screen before the next
-    // deal. Input already queued runs here too: an answer scored against this
-    // same hand deals a hand of its own, and this call then deals again.
-    for (int i = 0; i < 4; ++i) {
-        if (m_view)
-            m_view->ProcessMessages();
-    }
-
-    DealHand();
-}
-
-void Trainer::RecordAnswer(int group, int answer)
-{
-    const std::int64_t now = m_clock->NowMs();
-    int answerMs = 0;
+    const Combo combo = Combo::Of(m_firstCard, m_secondCard);
+    AnswerRecord record;
+    record.atMs = m_clock.NowMs();
+    record.utcOffsetMinutes = m_clock.UtcOffsetMinutes(record.atMs);
+    record.chartId = m_chart.Id();
+    record.chartFingerprint = m_fingerprint;
+    record.hand = Hand();
+    record.truth = graded.truth;
+    record.given = answer;
+    record.truthLabel = m_chart.Answer(graded.truth).label;
+    record.givenLabel = m_chart.IsAnswer(answer) ? m_chart.Answer(answer).label : std::to_string(answer);
+    record.cell = MixedCellText(m_chart, combo);
+    record.grading = m_grading.mode;
+    record.randomNumber = m_randomNumber.value_or(0);
+    record.right = graded.right;
     if (m_shownAtMs)
-        answerMs = int(std::clamp<std::int64_t>(now - *m_shownAtMs, 0, INT_MAX));
-    const KindAnswer row{now, HandKind::Of(m_firstCard, m_secondCard).Id(), answer == group, answerMs};
-    m_memory.Record(row);
-    if (m_view)
-        m_view->AnswerScored(ScoredAnswer{row, m_firstCard, m_secondCard, group, answer});
+        record.answerMs = std::clamp<std::int64_t>(record.atMs - *m_shownAtMs, 0, INT_MAX);
+    record.lookedUp = m_lookedUp;
+    record.repeated = m_answered;
+    record.filters = FiltersText();
+    return record;
 }
 
-void Trainer::KeypadAnswer(int digit)
+AnswerOutcome Trainer::SubmitAnswer(int answer)
 {
-    if (digit < 0 || digit > 8)
-        return;
-    if (digit == 0 && m_discardGroupZero)
-        return;
-    SubmitAnswer(digit);
+    m_state.hintVisible = false;
+    const GradedAnswer graded = GradeAnswer(m_chart, Combo::Of(m_firstCard, m_secondCard), answer, m_grading,
+                                            m_randomNumber.value_or(0));
+    AnswerOutcome outcome;
+    if (graded.right) {
+        ++m_state.right;
+        ++m_state.streak;
+    } else {
+        ++m_state.wrong;
+        m_state.streak = 0;
+        RecordError();
+        m_state.errors[0].given = answer;
+        m_state.errors[0].truth = graded.truth;
+        outcome.errorRowPushed = true;
+    }
+    m_state.successPercent = SuccessPercent(m_state.right, m_state.wrong);
+    m_state.verdict = {graded.right ? VerdictKind::Right : VerdictKind::Wrong, graded.truth, answer};
+    outcome.record = MakeRecord(answer, graded);
+    m_answered = true;
+    return outcome;
 }
 
-void Trainer::RevealGroup()
+std::optional<AnswerOutcome> Trainer::KeypadAnswer(int digit)
 {
-    SetVerdict(std::to_string(HandGroup(m_firstCard, m_secondCard)), clBlack);
-    m_lastGroupCaption = "This Group ";
-    Changed(Output::LastGroupCaption);
+    if (digit < 0 || digit > 9)
+        return std::nullopt;
+    const std::optional<int> answer = m_chart.AnswerOfKey(std::string(1, char('0' + digit)));
+    if (!answer)
+        return std::nullopt;
+    if (*answer == m_chart.DefaultAnswer() && !m_state.defaultAnswerAllowed)
+        return std::nullopt;
+    return SubmitAnswer(*answer);
+}
+
+void Trainer::RevealAnswer()
+{
+    const Combo combo = Combo::Of(m_firstCard, m_secondCard);
+    const int truth = m_grading.mode == GradingMode::RandomNumber && m_randomNumber
+                          ? AnswerOfNumber(m_chart, combo, *m_randomNumber)
+                          : m_chart.MostFrequent(combo);
+    m_state.verdict = {VerdictKind::LookedUp, truth, -1};
+    m_state.subject = VerdictSubject::ThisHand;
+    m_lookedUp = true;
 }
 
 void Trainer::ResetScore()
 {
-    m_right = 0;
-    m_wrong = 0;
-    m_rightCountText = std::to_string(m_right);
-    Changed(Output::RightCount);
-    m_wrongCountText = std::to_string(m_wrong);
-    Changed(Output::WrongCount);
-    m_successRateText = kSuccessAfterReset;
-    Changed(Output::SuccessRate);
-    m_verdictColor = clBlack;
-    Changed(Output::Verdict);
-    m_errors = {};
-    Changed(Output::ErrorRows);
+    m_state.right = 0;
+    m_state.wrong = 0;
+    m_state.streak = 0;
+    m_state.successPercent = 0;
+    // The shown answer keeps its number; only its colour goes.
+    m_state.verdict.kind = VerdictKind::Cleared;
+    m_state.errors = {};
 }
 
 void Trainer::RecordError()
 {
     for (int row = ErrorRowCount - 1; row > 0; --row)
-        m_errors[row] = m_errors[row - 1];
-    m_errors[0][0] = HandText(m_firstCard, m_secondCard);
-    Changed(Output::ErrorRows);
+        m_state.errors[std::size_t(row)] = m_state.errors[std::size_t(row - 1)];
+    m_state.errors[0].hand = Hand();
 }
 
 } // namespace tarvik

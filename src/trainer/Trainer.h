@@ -1,62 +1,31 @@
 #pragma once
 
+#include "trainer/AnswerRecord.h"
+#include "trainer/ChartGrading.h"
 #include "trainer/Clock.h"
-#include "trainer/MemoryModel.h"
+#include "trainer/Combo.h"
+#include "trainer/HandChart.h"
 #include "trainer/PlayingCard.h"
-#include "trainer/Types.h"
+#include "trainer/Random.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace tarvik {
 
-// One scored answer, as the trainer saw it.
-struct ScoredAnswer {
-    KindAnswer row; // what the memory of hand kinds keeps
-    PlayingCard first;
-    PlayingCard second;
-    int group = 0;  // the hand's true group
-    int answer = 0; // the group answered
-};
-
-// What the trainer tells the window that shows it. Every call comes the moment
-// the output has changed, so that the window's controls are up to date before
-// ProcessMessages() paints them.
-class TrainerView {
-public:
-    enum class Output {
-        Verdict,           // the true group after an answer or a look-up, and its colour
-        LastGroupCaption,  // "Last Group " or "This Group " over the verdict
-        RightCount,
-        WrongCount,
-        SuccessRate,
-        Hint,              // the how-to hint, shown until the first answer
-        ZeroAnswerAllowed, // whether answer 0 can be given
-        ErrorRows,
-    };
-
-    virtual ~TrainerView() = default;
-    virtual void OutputChanged(Output output) = 0;
-    // A deal has kept a new hand: place and show both cards.
-    virtual void HandDealt() = 0;
-    // A deal found that no hand can pass the filters in force; the hand stays.
-    virtual void NoHandCanPass() = 0;
-    // Handle every pending window message, painting and queued input alike.
-    virtual void ProcessMessages() = 0;
-    // An answer was scored, before the verdict is painted: the row for the
-    // history to keep.
-    virtual void AnswerScored(const ScoredAnswer &) {}
-};
+class MemoryModel;
 
 // How DealHand() picks: every passing hand equally likely, or the kinds the
 // player is weakest on first ("Drill weak hands").
 enum class DealingMode { Uniform, WeakHands };
 
-// One row of the error table: the hand, its group and the answer given.
-using ErrorRow = std::array<std::string, 3>;
-inline constexpr int ErrorRowCount = 9;
+enum class DealResult {
+    Dealt,
+    NoHandCanPass, // the filters let no hand through; the hand stays
+};
 
 // "Force Card": deal only hands that hold this rank. The values are the card
 // values, so a rank filter compares directly with PlayingCard::value.
@@ -75,115 +44,181 @@ enum class CardPack : int {
 };
 inline constexpr int CardPackCount = 5;
 
-// The drill without a window: the hand on the table, the filters, the score,
-// the error table and every output the window shows.
+enum class VerdictKind : std::uint8_t {
+    None,     // nothing answered or looked up yet
+    Right,
+    Wrong,
+    LookedUp, // the hand's answer shown without scoring
+    Cleared,  // the score was reset: the answer last shown stays, neutral
+};
+
+// What the drill says of the last hand answered or looked up.
+struct Verdict {
+    VerdictKind kind = VerdictKind::None;
+    int truth = -1; // the chart's answer shown as the right one; -1 when none is shown
+    int given = -1; // the answer given; -1 when none was
+
+    friend bool operator==(const Verdict &, const Verdict &) = default;
+};
+
+// Whose answer the verdict shows.
+enum class VerdictSubject : std::uint8_t {
+    None,      // nothing dealt yet
+    LastHand,  // the hand answered before the one on the table
+    ThisHand,  // the hand on the table, looked up
+};
+
+// A row of the error table: a hand answered wrongly, the answer that was
+// right and the one given. A row pushed down from an empty one holds nothing.
+struct ErrorRow {
+    std::optional<OrderedHand> hand;
+    std::optional<int> truth;
+    std::optional<int> given;
+
+    friend bool operator==(const ErrorRow &, const ErrorRow &) = default;
+};
+// The error table keeps this many of the newest errors.
+inline constexpr int ErrorRowCount = 9;
+
+// Everything the drill shows, as values; the windows put it into words.
+struct DrillState {
+    Verdict verdict;
+    VerdictSubject subject = VerdictSubject::None;
+    int right = 0;
+    int wrong = 0;
+    // Right answers in a row, up to the last answer.
+    int streak = 0;
+    // The share right, in whole percent; none before the first answer or reset.
+    std::optional<int> successPercent;
+    bool hintVisible = true;
+    // Whether the chart's default answer ("0", no group) can be given.
+    bool defaultAnswerAllowed = true;
+    // Rows 1 to ErrorRowCount, index 0 the newest.
+    std::array<ErrorRow, ErrorRowCount> errors{};
+
+    friend bool operator==(const DrillState &, const DrillState &) = default;
+};
+
+// What one answer did.
+struct AnswerOutcome {
+    // The answer as the history keeps it.
+    AnswerRecord record;
+    // A wrong answer pushed the error table down one row.
+    bool errorRowPushed = false;
+};
+
+// The drill without a window, over the chart it is given: the hand on the
+// table, the filters, the score and the error table. It reports values and
+// never calls out: the caller shows the state after each operation, lets the
+// player see the verdict and then deals.
 class Trainer {
 public:
-    explicit Trainer(TrainerView *view = nullptr);
+    // The chart, the source and the clock must outlive the trainer.
+    Trainer(const HandChart &chart, RandomSource &random, const Clock &clock = SystemClock::Instance());
 
-    void SetView(TrainerView *view) { m_view = view; }
+    const HandChart &Chart() const { return m_chart; }
+    const DrillState &State() const { return m_state; }
+    // The hand on the table.
+    const PlayingCard &FirstCard() const { return m_firstCard; }
+    const PlayingCard &SecondCard() const { return m_secondCard; }
+    OrderedHand Hand() const { return {m_firstCard, m_secondCard}; }
 
     // Dealing and filters.
-    void DealHand();
+    DealResult DealHand();
     bool PassesFilters(const PlayingCard &first, const PlayingCard &second) const;
     // Whether at least one hand of two different cards passes the filters.
     bool AnyHandCanPass() const { return m_anyHandCanPass; }
-    void SetDiscardGroupZero(bool state);
+    // "Discard Group 0": deal no hand whose answer is the chart's default
+    // always, and take that answer from the player. Switching it on deals.
+    std::optional<DealResult> SetDiscardDefaultAnswer(bool state);
     void SetPairsOnly(bool state);
     void SetSuitedOnly(bool state);
-    // Choosing one of the two rank filters clears the other.
-    void SetForcedRank(ForcedRank rank);
-    void SetCardPack(CardPack pack);
+    // Choosing one of the two rank filters clears the other; a choice that
+    // the hand on the table does not fit deals.
+    std::optional<DealResult> SetForcedRank(ForcedRank rank);
+    std::optional<DealResult> SetCardPack(CardPack pack);
+    // Deals the hands the chart folds always, without taking the answer away.
+    void SetSkipDefaultAnswer(bool state);
+    // Deals kinds on the border between answers (a grid neighbour answers
+    // otherwise, or the kind is mixed) this many times as often; 1 is off.
+    void SetBorderWeight(int factor);
     void SetDealingMode(DealingMode mode) { m_dealingMode = mode; }
-    DealingMode Dealing() const { return m_dealingMode; }
+    // What the weak hands are read from; it must outlive its use here.
+    void SetMemory(const MemoryModel *memory) { m_memory = memory; }
 
-    // The drill.
-    void SubmitAnswer(int answer);
-    // A digit typed on the keypad: 0 to 8 answer, except 0 while group 0 is
-    // discarded; anything else does nothing.
-    void KeypadAnswer(int digit);
-    void RevealGroup();
-    void ResetScore();
-    void RecordError();
-
-    // What the player remembers of each kind. Rebuild it from history at
-    // start; every scored answer updates it, whatever the dealing mode.
-    MemoryModel &Memory() { return m_memory; }
-    const MemoryModel &Memory() const { return m_memory; }
-    // Where answers and weak-hand deals read the time. The clock must outlive
-    // the trainer; the system clock is the default.
-    void SetClock(const Clock &clock) { m_clock = &clock; }
-    // The window calls this once the dealt hand is painted: the answer time
-    // runs from here. Without it an answer's time is unknown (0).
-    void HandShown() { m_shownAtMs = m_clock->NowMs(); }
-
-    const PlayingCard &FirstCard() const { return m_firstCard; }
-    const PlayingCard &SecondCard() const { return m_secondCard; }
-
-    bool DiscardsGroupZero() const { return m_discardGroupZero; }
+    bool DiscardsDefaultAnswer() const { return m_discardDefault; }
     bool PairsOnly() const { return m_pairsOnly; }
     bool SuitedOnly() const { return m_suitedOnly; }
     ForcedRank ForcedRankFilter() const { return m_forcedRank; }
     CardPack CardPackFilter() const { return m_cardPack; }
+    bool SkipsDefaultAnswer() const { return m_skipDefault; }
+    int BorderWeight() const { return m_borderWeight; }
+    DealingMode Dealing() const { return m_dealingMode; }
+    // The dealing options in force as stable words, for the history.
+    std::string FiltersText() const;
 
-    int RightCount() const { return m_right; }
-    int WrongCount() const { return m_wrong; }
+    // Grading.
+    void SetGrading(const GradingRule &rule) { m_grading = rule; }
+    const GradingRule &Grading() const { return m_grading; }
+    // The number 1 to 100 drawn with the hand under GradingMode::RandomNumber.
+    std::optional<int> RandomNumber() const { return m_randomNumber; }
 
-    // Outputs.
-    const std::string &VerdictText() const { return m_verdictText; }
-    ColorValue VerdictColor() const { return m_verdictColor; }
-    const std::string &LastGroupCaption() const { return m_lastGroupCaption; }
-    const std::string &RightCountText() const { return m_rightCountText; }
-    const std::string &WrongCountText() const { return m_wrongCountText; }
-    const std::string &SuccessRateText() const { return m_successRateText; }
-    bool HintVisible() const { return m_hintVisible; }
-    bool ZeroAnswerAllowed() const { return m_zeroAnswerAllowed; }
-    // Rows 1 to 9 of the error table, index 0 being row 1 (the newest).
-    const std::array<ErrorRow, ErrorRowCount> &Errors() const { return m_errors; }
+    // The drill. An answer is scored against the hand on the table, which
+    // stays until the caller deals.
+    AnswerOutcome SubmitAnswer(int answer);
+    // A digit typed on the keypad: each digit that names an answer of the
+    // chart answers (but its default answer while discarded); others do nothing.
+    std::optional<AnswerOutcome> KeypadAnswer(int digit);
+    // Shows the answer of the hand on the table, unscored ("Check Group").
+    void RevealAnswer();
+    void ResetScore();
+    // Pushes the hand on the table onto the error table.
+    void RecordError();
 
-    // The success text for a score: the rounded percentage and " %".
-    static std::string SuccessText(int right, int wrong);
+    // The caller has painted the dealt hand: the answer time runs from here.
+    // Without it an answer's time is unknown (0).
+    void HandShown() { m_shownAtMs = m_clock.NowMs(); }
+
+    // The rounded share right: half to the even neighbour (12.5 -> 12, 37.5 -> 38).
+    static int SuccessPercent(int right, int wrong);
 
 private:
-    using Output = TrainerView::Output;
-
-    void Changed(Output output);
-    void SetVerdict(std::string text, ColorValue color);
-    void DealWeakHand();
-    void RecordAnswer(int group, int answer);
     void UpdateFeasibility();
     bool FitsForcedRank(const PlayingCard &first, const PlayingCard &second) const;
     bool FitsCardPack(const PlayingCard &first, const PlayingCard &second) const;
+    void UpdateBorder();
+    bool AcceptsByWeight(Combo combo);
+    std::optional<OrderedHand> DealWeakHand();
+    void Keep(const OrderedHand &hand);
+    AnswerRecord MakeRecord(int answer, const GradedAnswer &graded) const;
 
-    TrainerView *m_view;
+    const HandChart &m_chart;
+    RandomSource &m_random;
+    const Clock &m_clock;
+    const std::string m_fingerprint;
+    const MemoryModel *m_memory = nullptr;
 
     PlayingCard m_firstCard;
     PlayingCard m_secondCard{2, Clubs};
+    DrillState m_state;
 
-    bool m_discardGroupZero = false;
+    bool m_discardDefault = false;
     bool m_pairsOnly = true;
     bool m_suitedOnly = false;
     ForcedRank m_forcedRank = ForcedRank::None;
     CardPack m_cardPack = CardPack::None;
+    bool m_skipDefault = false;
+    int m_borderWeight = 1;
+    std::bitset<HandKind::Count> m_border;
     bool m_anyHandCanPass = true;
     DealingMode m_dealingMode = DealingMode::Uniform;
+    GradingRule m_grading;
+    std::optional<int> m_randomNumber;
 
-    int m_right = 0;
-    int m_wrong = 0;
-
-    std::string m_verdictText;
-    ColorValue m_verdictColor = clWindowText;
-    std::string m_lastGroupCaption = "Last Group";
-    std::string m_rightCountText = "0";
-    std::string m_wrongCountText = "0";
-    std::string m_successRateText = "0%";
-    bool m_hintVisible = true;
-    bool m_zeroAnswerAllowed = true;
-    std::array<ErrorRow, ErrorRowCount> m_errors{};
-
-    MemoryModel m_memory;
-    const Clock *m_clock = &SystemClock::Instance();
     std::optional<std::int64_t> m_shownAtMs;
+    // Of the hand on the table: answered already, its answer shown.
+    bool m_answered = false;
+    bool m_lookedUp = false;
 };
 
 } // namespace tarvik

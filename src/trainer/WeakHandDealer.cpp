@@ -1,7 +1,5 @@
 #include "trainer/WeakHandDealer.h"
 
-#include "trainer/Random.h"
-
 #include <algorithm>
 #include <array>
 
@@ -36,23 +34,22 @@ std::optional<HandKind> WeakHandDealer::ChooseKind(const KindSet &candidates, st
         if (pool.test(std::size_t(id)) && !m_memory.State(HandKind(id)).seen)
             unseen[std::size_t(unseenCount++)] = id;
     if (unseenCount > 0)
-        return HandKind(unseen[std::size_t(Random(unseenCount))]);
+        return HandKind(unseen[std::size_t(m_random.Below(unseenCount))]);
 
-    // Recall falls as elapsed time over stability grows, so the largest ratio
-    // is the lowest recall, without a pow per kind. Ties go to the kind
-    // answered longest ago, then to the lower id.
+    // The lowest recall now; ties go to the kind answered longest ago, then
+    // to the lower id.
     int best = -1;
-    double bestRatio = 0;
+    double bestRecall = 0;
     std::int64_t bestLastMs = 0;
     for (int id = 0; id < HandKind::Count; ++id) {
         if (!pool.test(std::size_t(id)))
             continue;
-        const MemoryState &state = m_memory.State(HandKind(id));
-        const double ratio = double(std::max<std::int64_t>(0, nowMs - state.lastMs)) / state.stability;
-        if (best < 0 || ratio > bestRatio || (ratio == bestRatio && state.lastMs < bestLastMs)) {
+        const double recall = m_memory.RecallNow(HandKind(id), nowMs);
+        const std::int64_t lastMs = m_memory.State(HandKind(id)).lastMs;
+        if (best < 0 || recall < bestRecall || (recall == bestRecall && lastMs < bestLastMs)) {
             best = id;
-            bestRatio = ratio;
-            bestLastMs = state.lastMs;
+            bestRecall = recall;
+            bestLastMs = lastMs;
         }
     }
     return HandKind(best);
@@ -69,7 +66,7 @@ std::optional<OrderedHand> WeakHandDealer::Deal(const Filter &passes, std::optio
     for (const OrderedHand &hand : kind->OrderedHands())
         if (passes(hand.first, hand.second))
             passing[std::size_t(count++)] = hand;
-    return passing[std::size_t(Random(count))];
+    return passing[std::size_t(m_random.Below(count))];
 }
 
 } // namespace tarvik

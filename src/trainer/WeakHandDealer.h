@@ -3,6 +3,7 @@
 #include "trainer/HandKind.h"
 #include "trainer/MemoryModel.h"
 #include "trainer/PlayingCard.h"
+#include "trainer/Random.h"
 
 #include <bitset>
 #include <cstdint>
@@ -19,14 +20,14 @@ public:
     using Filter = std::function<bool(const PlayingCard &, const PlayingCard &)>;
     using KindSet = std::bitset<HandKind::Count>;
 
-    explicit WeakHandDealer(const MemoryModel &memory) : m_memory(memory) {}
+    WeakHandDealer(const MemoryModel &memory, RandomSource &random) : m_memory(memory), m_random(random) {}
 
     // The kinds with at least one ordered hand that passes.
     static KindSet Candidates(const Filter &passes);
 
     // The next hand, or nothing when no hand passes. The kind of `previous`
     // is not dealt again unless it is the only one the filters leave. Draws
-    // from the shared random source: one number to choose among never-seen
+    // from the random source: one number to choose among never-seen
     // kinds (if any), one to choose the hand.
     std::optional<OrderedHand> Deal(const Filter &passes, std::optional<HandKind> previous,
                                     std::int64_t nowMs) const;
@@ -36,6 +37,7 @@ private:
                                        std::int64_t nowMs) const;
 
     const MemoryModel &m_memory;
+    RandomSource &m_random;
 };
 
 } // namespace tarvik

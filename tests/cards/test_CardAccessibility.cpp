@@ -19,8 +19,9 @@ QString SpokenName(const CardWidget &card)
 
 class CardForScreenReader : public ::testing::Test {
 protected:
-    void SetUp() override { card = new CardWidget(&window); }
+    void SetUp() override { card = new CardWidget(&window, random); }
 
+    test::ForwardingRandom random;
     QWidget window;
     CardWidget *card = nullptr;
 };
@@ -74,9 +75,9 @@ TEST_F(CardForScreenReader, EveryNewCardIsToldOnceAndARandomDealToo)
     card->SetSuit(Clubs);
     EXPECT_EQ(events.Of(card, QAccessible::NameChanged).size(), 2u);
 
-    test::ScriptedRandom random;
-    random.PushHand(test::Card(5, Diamonds), test::Card(6, Diamonds));
-    ScopedRandomSource scope(random);
+    test::ScriptedRandom scripted;
+    scripted.PushHand(test::Card(5, Diamonds), test::Card(6, Diamonds));
+    const test::ForwardingRandom::Use scope(random, scripted);
     card->DealRandom();
     EXPECT_EQ(SpokenName(*card), "Five of diamonds");
     EXPECT_EQ(events.Of(card, QAccessible::NameChanged).size(), 3u);

@@ -36,7 +36,7 @@ protected:
         window->resize(320, 240);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        card = new CardWidget(window.get());
+        card = new CardWidget(window.get(), random);
         card->move(cardAt);
         recorder.Watch(card);
     }
@@ -45,6 +45,7 @@ protected:
 
     QImage CardOnScreen() { return CardArea(OnScreen(window.get()), card->pos()); }
 
+    test::ForwardingRandom random;
     std::unique_ptr<QWidget> window;
     CardWidget *card = nullptr;
     const QPoint cardAt{20, 30};
@@ -71,12 +72,11 @@ TEST_F(CardTest, NewCardIsAceOfHeartsFaceUpAtCardSize)
     EXPECT_EQ(CardOnScreen(), Picture("H1"));
 }
 
-TEST_F(CardTest, EveryConstructionReseedsTheSharedSource)
+TEST_F(CardTest, EveryConstructionReseedsItsSource)
 {
     RecordingRandom source;
-    ScopedRandomSource scoped(source);
-    CardWidget a(window.get());
-    CardWidget b(window.get());
+    CardWidget a(window.get(), source);
+    CardWidget b(window.get(), source);
     EXPECT_EQ(source.reseeds, 2);
     EXPECT_TRUE(source.asked.empty()) << "construction draws no number";
 }
@@ -213,7 +213,7 @@ TEST_F(CardTest, DealRandomStoresSuitThenValueAndPaintsOnce)
     for (const Deal &deal : {Deal{{2, 0}, 1, Spades, "S1"}, Deal{{0, 12}, 13, Hearts, "H13"},
                              Deal{{3, 9}, 10, Diamonds, "D10"}, Deal{{1, 4}, 5, Clubs, "C5"}}) {
         RecordingRandom source(deal.draws);
-        ScopedRandomSource scoped(source);
+        const test::ForwardingRandom::Use scoped(random, source);
         const int before = recorder.CountFor(card);
         card->DealRandom();
         EXPECT_EQ(source.asked, (std::vector<int>{4, 13})) << "suit first, then value";
@@ -227,7 +227,7 @@ TEST_F(CardTest, DealRandomStoresSuitThenValueAndPaintsOnce)
 
 TEST_F(CardTest, DiffersFromComparesValueAndSuit)
 {
-    CardWidget other(window.get());
+    CardWidget other(window.get(), random);
     struct Case {
         int value;
         CardSuit suit;

@@ -33,6 +33,7 @@ protected:
     // What lies on top of the pile on the screen.
     QImage PileOnScreen() { return CardArea(OnScreen(window.get()), pile); }
 
+    test::ForwardingRandom random;
     std::unique_ptr<QWidget> window;
     const QPoint pile{150, 40};
 };
@@ -50,8 +51,8 @@ class DeckCountTest : public DeckTest, public ::testing::WithParamInterface<Coun
 TEST_P(DeckCountTest, BuildsAcesFirstWithOnlyTheTopCardShowingItsBack)
 {
     RecordingRandom source;
-    ScopedRandomSource scoped(source);
-    Deck deck(window.get(), pile, GetParam().asked);
+    const test::ForwardingRandom::Use scoped(random, source);
+    Deck deck(window.get(), pile, GetParam().asked, random);
     const int count = GetParam().count;
 
     ASSERT_EQ(deck.Count(), count);
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, DeckCountTest,
 
 TEST_F(DeckTest, DeckWithoutCountHoldsFiftyTwo)
 {
-    Deck deck(window.get(), pile);
+    Deck deck(window.get(), pile, random);
     EXPECT_EQ(deck.Count(), 52);
     EXPECT_EQ(deck.Card(51)->Value(), 13);
     EXPECT_EQ(deck.Card(51)->Suit(), Hearts);
@@ -87,7 +88,7 @@ TEST_F(DeckTest, DeckWithoutCountHoldsFiftyTwo)
 
 TEST_F(DeckTest, DealsEveryCardOnceFromTheTopShowingTheNextBack)
 {
-    Deck deck(window.get(), pile);
+    Deck deck(window.get(), pile, random);
     const QImage back = Rgb(LoadBitmapResource("STD1"));
     for (int i = 51; i >= 0; --i) {
         CardWidget *card = nullptr;
@@ -112,12 +113,12 @@ TEST_F(DeckTest, DealsEveryCardOnceFromTheTopShowingTheNextBack)
 
 TEST_F(DeckTest, ExhaustedDeckKeepsSayingNoAndLeavesTheOutCardAlone)
 {
-    Deck deck(window.get(), pile, 2);
+    Deck deck(window.get(), pile, 2, random);
     CardWidget *card = nullptr;
     ASSERT_TRUE(deck.NextCard(card));
     ASSERT_TRUE(deck.NextCard(card));
     EXPECT_EQ(card, deck.Card(0));
-    CardWidget sentinel(window.get());
+    CardWidget sentinel(window.get(), random);
     for (int attempt = 0; attempt < 3; ++attempt) {
         card = &sentinel;
         EXPECT_FALSE(deck.NextCard(card));
@@ -141,14 +142,14 @@ void ExpectGatheredFaceDown(Deck &deck, QWidget *window, QPoint pile)
 
 TEST_F(DeckTest, ShuffleGoldenOrderForAScriptedSource)
 {
-    Deck deck(window.get(), pile, 5);
+    Deck deck(window.get(), pile, 5, random);
     CardWidget *dealt = nullptr;
     ASSERT_TRUE(deck.NextCard(dealt));
     dealt->move(10, 180);
     dealt->SetShowDeck(false);
 
     RecordingRandom source({0, 0, 0, 0});
-    ScopedRandomSource scoped(source);
+    const test::ForwardingRandom::Use scoped(random, source);
     deck.Shuffle();
 
     EXPECT_EQ(source.reseeds, 1);
@@ -171,13 +172,13 @@ TEST_F(DeckTest, ShuffleGoldenOrderForAScriptedSource)
 
 TEST_F(DeckTest, ShuffleOfOneCardDrawsNothing)
 {
-    Deck deck(window.get(), pile, 1);
+    Deck deck(window.get(), pile, 1, random);
     CardWidget *card = nullptr;
     ASSERT_TRUE(deck.NextCard(card));
     card->move(10, 180);
     card->SetShowDeck(false);
     RecordingRandom source;
-    ScopedRandomSource scoped(source);
+    const test::ForwardingRandom::Use scoped(random, source);
     deck.Shuffle();
     EXPECT_TRUE(source.asked.empty());
     ExpectGatheredFaceDown(deck, window.get(), pile);
@@ -186,7 +187,7 @@ TEST_F(DeckTest, ShuffleOfOneCardDrawsNothing)
 
 TEST_F(DeckTest, ShufflePaintsEachPlacedCardWithEvenIndexesMovedAside)
 {
-    Deck deck(window.get(), pile);
+    Deck deck(window.get(), pile, random);
     deck.Shuffle(); // lays every card out visibly, so each one paints below
     Settle();
 
@@ -197,7 +198,7 @@ TEST_F(DeckTest, ShufflePaintsEachPlacedCardWithEvenIndexesMovedAside)
     for (int i = 51; i >= 1; --i)
         draws.push_back((i * 7 + 3) % (i + 1));
     RecordingRandom source(draws);
-    ScopedRandomSource scoped(source);
+    const test::ForwardingRandom::Use scoped(random, source);
     deck.Shuffle();
 
     // Index i is final once step i has swapped; its card painted there and then.
@@ -217,7 +218,7 @@ TEST_F(DeckTest, ShufflePaintsEachPlacedCardWithEvenIndexesMovedAside)
 
 TEST_F(DeckTest, ChangedDesignShowsOnThePile)
 {
-    Deck deck(window.get(), pile, 3);
+    Deck deck(window.get(), pile, 3, random);
     for (int i = 0; i < deck.Count(); ++i)
         deck.Card(i)->SetDeckType(Shell);
     Settle();
@@ -227,7 +228,7 @@ TEST_F(DeckTest, ChangedDesignShowsOnThePile)
 TEST_F(DeckTest, DeckFreesItsCardsDealtOrNot)
 {
     {
-        Deck deck(window.get(), pile, 10);
+        Deck deck(window.get(), pile, 10, random);
         CardWidget *card = nullptr;
         deck.NextCard(card);
         card->setParent(nullptr); // a caller may even take a dealt card elsewhere
@@ -238,7 +239,7 @@ TEST_F(DeckTest, DeckFreesItsCardsDealtOrNot)
 
 TEST_F(DeckTest, DeckOutlivingItsWindowIsSafe)
 {
-    auto deck = std::make_unique<Deck>(window.get(), pile, 52);
+    auto deck = std::make_unique<Deck>(window.get(), pile, 52, random);
     window.reset();
     for (int i = 0; i < 52; ++i)
         EXPECT_EQ(deck->Card(i), nullptr);

@@ -8,6 +8,8 @@
 #include "support/ScriptedRandom.h"
 
 #include "forms/MainWindow.h"
+#include "session/DrillSession.h"
+#include "trainer/BuiltInCharts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,12 +44,11 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     tarvik::test::ScriptedRandom random = tarvik::test::ScriptedRandom::ThenSeeded(1);
-    tarvik::ScopedRandomSource scope(random);
-    // The first showing deals each card at random once, then the first hand.
-    random.PushHand(Card(5, tarvik::Clubs), Card(6, tarvik::Clubs));
+    // The first showing deals the first hand.
     random.PushHand(Card(kAnswers[0].pairValue, tarvik::Spades), Card(kAnswers[0].pairValue, tarvik::Hearts));
 
-    tarvik::MainWindow form;
+    tarvik::DrillSession session(tarvik::BuiltInCharts::HandGroups(), random);
+    tarvik::MainWindow form(session);
     // Nothing listens here: the version check fails at once and says nothing.
     form.SetVersionCheckAddress(QStringLiteral("http://127.0.0.1:9"));
     form.show();

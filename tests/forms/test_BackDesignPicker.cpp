@@ -52,7 +52,8 @@ protected:
         return result;
     }
 
-    std::unique_ptr<BackDesignPicker> dialog = std::make_unique<BackDesignPicker>();
+    ClockRandomSource random;
+    std::unique_ptr<BackDesignPicker> dialog = std::make_unique<BackDesignPicker>(random);
 };
 
 TEST_F(PickerTest, DesignOfTheWindow)

@@ -19,7 +19,8 @@
 #include "platform/PictureCheckBox.h"
 #include "platform/PictureView.h"
 #include "platform/StringGrid.h"
-#include "trainer/GroupTable.h"
+#include "trainer/BuiltInCharts.h"
+#include "trainer/Ranks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -125,10 +127,19 @@ bool FitsPack(int pack, const PlayingCard &a, const PlayingCard &b)
     }
 }
 
+// A row of the error table as it reads on screen.
+using TextRow = std::array<std::string, 3>;
+
+// The group the built-in chart gives two cards.
+int GroupOf(const PlayingCard &a, const PlayingCard &b)
+{
+    return BuiltInCharts::HandGroups().PureAnswer(Combo::Of(a, b)).value_or(-1);
+}
+
 // The harness's own reading of the filters, kept apart from the trainer's.
 bool Passes(const Filters &f, const PlayingCard &a, const PlayingCard &b)
 {
-    if (f.disableZero && HandGroup(a, b) == 0)
+    if (f.disableZero && GroupOf(a, b) == 0)
         return false;
     if (f.suitedOnly && a.suit != b.suit)
         return false;
@@ -174,7 +185,7 @@ struct Model {
     int right = 0;
     int wrong = 0;
     Success success = Success::Start;
-    std::deque<ErrorRow> errors; // newest first, at most nine
+    std::deque<TextRow> errors; // newest first, at most nine
     Filters filters;
     bool compact = false;
     bool expandedOnce = false;
@@ -706,7 +717,7 @@ private:
         case Effect::None:
             break;
         case Effect::Answer: {
-            const int group = HandGroup(first, second);
+            const int group = GroupOf(first, second);
             if (effect.value == group) {
                 ++m.right;
                 m.groupColor = clGreen;
@@ -724,7 +735,7 @@ private:
             break;
         }
         case Effect::Reveal:
-            m.groupText = std::to_string(HandGroup(first, second));
+            m.groupText = std::to_string(GroupOf(first, second));
             m.groupColor = clBlack;
             m.lastGroup = "This Group ";
             break;
@@ -810,8 +821,8 @@ private:
         auto text = [](const QLabel *label) { return label->text().toStdString(); };
 
         // The score and its labels.
-        if (t.RightCount() != m.right || t.WrongCount() != m.wrong)
-            out << "score " << t.RightCount() << "+" << t.WrongCount() << ", answers caused give " << m.right << "+"
+        if (t.State().right != m.right || t.State().wrong != m.wrong)
+            out << "score " << t.State().right << "+" << t.State().wrong << ", answers caused give " << m.right << "+"
                 << m.wrong << "\n";
         if (text(f.Ui().rightCountLabel) != std::to_string(m.right) || text(f.Ui().wrongCountLabel) != std::to_string(m.wrong))
             out << "count labels read " << text(f.Ui().rightCountLabel) << " and " << text(f.Ui().wrongCountLabel) << ", expected "
@@ -825,7 +836,7 @@ private:
 
         // The error table: the newest nine wrong answers, newest first.
         for (int row = 1; row <= ErrorRowCount; ++row) {
-            const ErrorRow expected = row <= int(m.errors.size()) ? m.errors[row - 1] : ErrorRow{};
+            const TextRow expected = row <= int(m.errors.size()) ? m.errors[row - 1] : TextRow{};
             for (int col = 0; col < 3; ++col) {
                 const std::string cell = f.Ui().errorTable->Cells(col, row).toStdString();
                 if (cell != expected[col])
@@ -848,9 +859,9 @@ private:
 
         // The filters, in the trainer and on the controls.
         const Filters &mf = m.filters;
-        if (t.DiscardsGroupZero() != mf.disableZero || t.PairsOnly() != mf.pairsOnly || t.SuitedOnly() != mf.suitedOnly ||
+        if (t.DiscardsDefaultAnswer() != mf.disableZero || t.PairsOnly() != mf.pairsOnly || t.SuitedOnly() != mf.suitedOnly ||
             int(t.ForcedRankFilter()) != mf.forceCard || int(t.CardPackFilter()) != mf.cardPacks)
-            out << "trainer filters " << t.DiscardsGroupZero() << t.PairsOnly() << t.SuitedOnly() << " force "
+            out << "trainer filters " << t.DiscardsDefaultAnswer() << t.PairsOnly() << t.SuitedOnly() << " force "
                 << int(t.ForcedRankFilter()) << " packs " << int(t.CardPackFilter()) << ", expected " << mf.disableZero << mf.pairsOnly
                 << mf.suitedOnly << " force " << mf.forceCard << " packs " << mf.cardPacks << "\n";
         if (f.Ui().discardZeroCheck->Checked() != mf.disableZero || f.Ui().pairsOnlyCheck->Checked() != mf.pairsOnly ||
@@ -950,7 +961,6 @@ TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
     // The trainer's deals come from their own stream, derived from the seed,
     // and are counted: a deal always draws, so the count tells whether one happened.
     auto draws = ScriptedRandom::ThenSeeded(seed ^ 0x9E3779B97F4A7C15ULL);
-    ScopedRandomSource scope(draws);
     UrlTrap urls;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "Open");
@@ -959,7 +969,8 @@ TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
 
     std::string broken;
     {
-        ApplicationWindows forms = CreateWindows(test::RefusingAddress());
+        ApplicationWindows forms =
+            CreateWindows(test::RefusingAddress(), std::make_unique<test::ForwardingRandom>(&draws));
         forms.mainWindow->show();
         forms.mainWindow->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(forms.mainWindow.get()));

@@ -55,9 +55,10 @@ class CardAtTwiceTheDensity : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(CardAtTwiceTheDensity, ShowsThePixelsOfItsTwoXPicture)
 {
+    ClockRandomSource random;
     QWidget window;
     window.resize(200, 150);
-    auto *card = new CardWidget(&window);
+    auto *card = new CardWidget(&window, random);
     const QString name = QString::fromLatin1(GetParam());
     if (name.startsWith(QLatin1String("STD"))) {
         card->SetShowDeck(true);
@@ -85,16 +86,11 @@ class MainWindowAtTwiceTheDensity : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        random.PushHand(Card(5, Clubs), Card(6, Clubs));
         random.PushHand(Card(9, Spades), Card(9, Hearts));
-        form = std::make_unique<MainWindow>();
-        form->SetVersionCheckAddress(test::RefusingAddress());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form = test::ShowMainWindow(random);
     }
 
     ScriptedRandom random = ScriptedRandom::ThenSeeded(3);
-    ScopedRandomSource scope{random};
     std::unique_ptr<MainWindow> form;
 };
 

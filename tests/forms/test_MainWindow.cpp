@@ -6,7 +6,7 @@
 #include "platform/PictureView.h"
 #include "platform/StringGrid.h"
 #include "support/ScreenPixels.h"
-#include "trainer/GroupTable.h"
+#include "trainer/Combo.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -51,12 +51,9 @@ protected:
     {
         form.reset();
         const bool pair = first.value == second.value;
-        // FormShow deals each card at random once, then deals the first hand.
-        random.PushHand(Card(5, Clubs), Card(6, Clubs));
+        // The first showing deals the first hand.
         random.PushHand(pair ? first : Card(10, Spades), pair ? second : Card(10, Hearts));
-        form = std::make_unique<MainWindow>();
-        form->SetVersionCheckAddress(test::RefusingAddress());
-        form->show();
+        form = test::ShowMainWindow(random);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         if (!pair) {
@@ -78,10 +75,9 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    int Answers() const { return form->Core().RightCount() + form->Core().WrongCount(); }
+    int Answers() const { return form->Core().State().right + form->Core().State().wrong; }
 
     ScriptedRandom random = ScriptedRandom::ThenSeeded(7);
-    ScopedRandomSource scope{random};
     std::unique_ptr<MainWindow> form;
 };
 
@@ -328,7 +324,7 @@ TEST_P(KeypadAnswers, AnswerThroughTheFocusedButton)
         form->Ui().answerButtons[1]->setFocus();
     }
     ASSERT_EQ(QApplication::focusWidget(), form->Ui().answerButtons[1]);
-    const int group = HandGroup(form->Core().FirstCard(), form->Core().SecondCard());
+    const int group = *form->Core().Chart().PureAnswer(Combo::Of(form->Core().FirstCard(), form->Core().SecondCard()));
     random.PushHand(Card(13, Spades), Card(13, Hearts));
     QTest::keyClick(form->Ui().answerButtons[1], c.key, c.modifiers);
 
@@ -338,7 +334,7 @@ TEST_P(KeypadAnswers, AnswerThroughTheFocusedButton)
     }
     ASSERT_EQ(Answers(), 1) << c.name;
     if (c.answer == group) {
-        EXPECT_EQ(form->Core().RightCount(), 1);
+        EXPECT_EQ(form->Core().State().right, 1);
     } else {
         EXPECT_EQ(form->Ui().errorTable->Cells(2, 1), QString::number(c.answer));
     }
@@ -429,7 +425,7 @@ TEST_F(MainWindowTest, QueuedAnswerIsScoredAgainstTheSameHand)
     random.PushHand(Card(3, Spades), Card(3, Hearts));
     QMetaObject::invokeMethod(form->Ui().answerButtons[2], &QPushButton::click, Qt::QueuedConnection);
     form->Ui().answerButtons[1]->click();
-    EXPECT_EQ(form->Core().WrongCount(), 2);
+    EXPECT_EQ(form->Core().State().wrong, 2);
     EXPECT_EQ(form->Ui().errorTable->Cells(0, 1), "7As");
     EXPECT_EQ(form->Ui().errorTable->Cells(0, 2), "7As");
     EXPECT_EQ(form->Ui().errorTable->Cells(2, 1), "2") << "the queued answer ran inside the first one";

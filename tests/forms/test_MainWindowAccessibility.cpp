@@ -38,13 +38,9 @@ class MainWindowForScreenReader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The first showing deals each card at random once, then the hand.
-        random.PushHand(Card(5, Clubs), Card(6, Clubs));
+        // The first showing deals the hand.
         random.PushHand(Card(9, Spades), Card(9, Hearts));
-        form = std::make_unique<MainWindow>();
-        form->SetVersionCheckAddress(test::RefusingAddress());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form = test::ShowMainWindow(random);
         ui = &form->Ui();
     }
 
@@ -62,7 +58,6 @@ protected:
     }
 
     ScriptedRandom random = ScriptedRandom::ThenSeeded(11);
-    ScopedRandomSource scope{random};
     std::unique_ptr<MainWindow> form;
     const MainWindow::Controls *ui = nullptr;
 };
@@ -156,10 +151,11 @@ TEST_F(MainWindowForScreenReader, ScoreIsReadAsValuesAndEachChangeIsTold)
         QLabel *label;
         const char *text;
         int value;
+        std::size_t changes; // 0 -> 1; 0 -> 1; none -> 100 % -> 50 %
     } cases[] = {
-        {ui->rightCountLabel, "1", 1},
-        {ui->wrongCountLabel, "1", 1},
-        {ui->successRateLabel, "50 %", 50},
+        {ui->rightCountLabel, "1", 1, 1},
+        {ui->wrongCountLabel, "1", 1, 1},
+        {ui->successRateLabel, "50 %", 50, 2},
     };
     for (const auto &c : cases) {
         QAccessibleInterface *face = Face(c.label);
@@ -167,7 +163,7 @@ TEST_F(MainWindowForScreenReader, ScoreIsReadAsValuesAndEachChangeIsTold)
         ASSERT_NE(face->valueInterface(), nullptr);
         EXPECT_EQ(face->valueInterface()->currentValue().toInt(), c.value) << Name(c.label).toStdString();
         const auto told = events.Of(c.label, QAccessible::ValueChanged);
-        ASSERT_EQ(told.size(), 2u) << "one per answer: " << Name(c.label).toStdString();
+        ASSERT_EQ(told.size(), c.changes) << "one per change: " << Name(c.label).toStdString();
         EXPECT_EQ(told.back().value.toInt(), c.value);
     }
 }

@@ -1,7 +1,8 @@
 #include "forms/OddsTablePicture.h"
 #include "forms/OddsTableWindow.h"
 #include "platform/PictureView.h"
-#include "trainer/GroupTable.h"
+#include "trainer/BuiltInCharts.h"
+#include "trainer/Ranks.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -42,7 +43,7 @@ int ScoredGroup(int row, int column)
 {
     const PlayingCard first{ValueOfRankIndex(row - 1), Spades};
     const PlayingCard second{ValueOfRankIndex(column - 1), column > row ? Spades : Hearts};
-    return HandGroup(first, second);
+    return *BuiltInCharts::HandGroups().PureAnswer(Combo::Of(first, second));
 }
 
 bool IsWhite(QRgb pixel)

@@ -80,8 +80,7 @@ TEST(TwoScreens, OddsTableIsDrawnAnewForTheScreenItMovesTo)
 TEST(TwoScreens, MainWindowPicturesFollowItsScreen)
 {
     test::ScriptedRandom random = test::ScriptedRandom::ThenSeeded(5);
-    ScopedRandomSource scope(random);
-    MainWindow form;
+    test::TestMainWindow form(random);
     form.SetVersionCheckAddress(test::RefusingAddress());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

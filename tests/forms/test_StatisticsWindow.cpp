@@ -7,7 +7,9 @@
 #include "forms/StartUp.h"
 #include "forms/StatisticsWindow.h"
 #include "history/History.h"
-#include "trainer/GroupTable.h"
+#include "trainer/BuiltInCharts.h"
+#include "trainer/Combo.h"
+#include "session/MemoryKeeper.h"
 #include "trainer/HandKind.h"
 
 #include <QAbstractButton>
@@ -49,16 +51,15 @@ constexpr std::int64_t kDay = 24LL * 60 * 60 * 1000;
 AnswerRecord Answer(std::int64_t atMs, const char *kind, int group, int answer, std::int64_t ms = 1500)
 {
     const HandKind handKind = *HandKind::Parse(kind);
-    const auto hand = handKind.OrderedHands().front();
     AnswerRecord record;
     record.atMs = atMs;
-    record.firstValue = hand.first.value;
-    record.firstSuit = int(hand.first.suit);
-    record.secondValue = hand.second.value;
-    record.secondSuit = int(hand.second.suit);
-    record.kind = kind;
-    record.trueGroup = group;
-    record.answer = answer;
+    record.chartId = BuiltInCharts::HandGroupsId;
+    record.chartFingerprint = BuiltInCharts::HandGroups().Fingerprint();
+    record.hand = handKind.OrderedHands().front();
+    record.truth = group;
+    record.given = answer;
+    record.truthLabel = std::to_string(group);
+    record.givenLabel = std::to_string(answer);
     record.right = group == answer;
     record.answerMs = ms;
     record.filters = "uniform";
@@ -348,19 +349,15 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         Preferences().SetDrillWeakHands(false);
-        random.PushHand(Card(5, Clubs), Card(6, Clubs));
         random.PushHand(Card(9, Spades), Card(9, Hearts)); // 99, group 3
-        form = std::make_unique<MainWindow>();
-        form->SetVersionCheckAddress(test::RefusingAddress());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form = test::ShowMainWindow(random, clock);
     }
 
     std::string File() const { return dir.filePath(QStringLiteral("history.sqlite3")).toStdString(); }
 
     QTemporaryDir dir;
     ScriptedRandom random = ScriptedRandom::ThenSeeded(7);
-    ScopedRandomSource scope{random};
+    test::ManualClock clock{kNow};
     std::unique_ptr<MainWindow> form;
 };
 
@@ -408,7 +405,7 @@ TEST_F(MainWindowHistoryTest, MemoryOfTheHandKindsIsRebuiltFromTheHistory)
     history.StartRun(kNow);
     ASSERT_TRUE(history.Record(Answer(kNow - kDay, "T9s", 4, 4)));
     form->SetHistory(&history);
-    const MemoryModel &memory = form->Core().Memory();
+    const MemoryModel &memory = form->Session().Memory();
     EXPECT_TRUE(memory.State(*HandKind::Parse("T9s")).seen);
     EXPECT_FALSE(memory.State(*HandKind::Parse("AA")).seen);
 }
@@ -424,8 +421,7 @@ TEST_F(MainWindowHistoryTest, DrillWeakHandsIsOffAtFirstShownWhenOnAndRemembered
     EXPECT_EQ(form->Core().Dealing(), DealingMode::WeakHands);
     EXPECT_EQ(form->windowTitle(), "Tarvik (drilling weak hands)");
 
-    random.PushHand(Card(5, Clubs), Card(6, Clubs));
-    MainWindow next;
+    test::TestMainWindow next(random, clock);
     EXPECT_TRUE(next.Ui().drillWeakHandsAction->isChecked()) << "a new run remembers the choice";
     EXPECT_EQ(next.Core().Dealing(), DealingMode::WeakHands);
     drill->trigger();
@@ -440,19 +436,16 @@ TEST_F(MainWindowHistoryTest, TheMemoryIsKeptAtClosingRestoredAtTheNextStartAndC
     ASSERT_EQ(history.Open(File(), kNow), HistoryState::Ok);
     history.StartRun(kNow);
     ASSERT_TRUE(history.Record(Answer(kNow - kDay, "T9s", 4, 4)));
-    test::ManualClock clock(kNow);
-    form->Core().SetClock(clock);
     form->SetHistory(&history);
     random.PushHand(Card(13, Spades), Card(13, Hearts)); // KK next
     clock.Advance(2000);
     QTest::mouseClick(form->Ui().answerButtons[3], Qt::LeftButton); // 99 is group 3: right
     clock.Advance(3000);
     QTest::mouseClick(form->Ui().answerButtons[4], Qt::LeftButton); // KK is group 1: wrong
-    form->Core().SetClock(SystemClock::Instance());
     form->close();
 
-    const std::string memory = form->Core().Memory().Text();
-    const std::optional<Snapshot> snapshot = history.LoadSnapshot(MemoryKeeper::SnapshotName);
+    const std::string memory = form->Session().Memory().Text();
+    const std::optional<Snapshot> snapshot = history.LoadSnapshot(MemoryKeeper::SnapshotName(std::string(BuiltInCharts::HandGroupsId)));
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->coversAnswers, 3);
     EXPECT_EQ(snapshot->data, memory);
@@ -461,16 +454,16 @@ TEST_F(MainWindowHistoryTest, TheMemoryIsKeptAtClosingRestoredAtTheNextStartAndC
     MemoryModel marked;
     ASSERT_TRUE(marked.Restore(memory));
     marked.SetState(*HandKind::Parse("AA"), {true, 42, 5, kNow});
-    ASSERT_TRUE(history.SaveSnapshot(MemoryKeeper::SnapshotName, {3, snapshot->coversMs, marked.Text()}));
-    MainWindow next;
+    ASSERT_TRUE(history.SaveSnapshot(MemoryKeeper::SnapshotName(std::string(BuiltInCharts::HandGroupsId)), {3, snapshot->coversMs, marked.Text()}));
+    test::TestMainWindow next(random, clock);
     next.SetHistory(&history);
-    EXPECT_EQ(next.Core().Memory().Text(), marked.Text());
+    EXPECT_EQ(next.Session().Memory().Text(), marked.Text());
 
     form->showStatistics();
     AnswerNextMessageBox(QMessageBox::Yes);
     ASSERT_TRUE(form->Statistics()->ClearAfterAsking());
-    EXPECT_EQ(form->Core().Memory().Text(), MemoryModel().Text());
-    EXPECT_EQ(history.LoadSnapshot(MemoryKeeper::SnapshotName), std::nullopt);
+    EXPECT_EQ(form->Session().Memory().Text(), MemoryModel().Text());
+    EXPECT_EQ(history.LoadSnapshot(MemoryKeeper::SnapshotName(std::string(BuiltInCharts::HandGroupsId))), std::nullopt);
 }
 
 TEST_F(MainWindowHistoryTest, StatisticsTellWhenEachKindIsDue)
@@ -496,8 +489,7 @@ TEST_F(MainWindowHistoryTest, StatisticsTellWhenEachKindIsDue)
 TEST_F(MainWindowHistoryTest, WeakHandsBringTheMissedKindsBackMoreOften)
 {
     auto missedDeals = [this](bool weak) {
-        test::ManualClock clock(kNow);
-        form->Core().SetClock(clock);
+        clock.now = kNow;
         form->Ui().drillWeakHandsAction->setChecked(weak);
         int missed = 0;
         for (int i = 0; i < 260; ++i) {
@@ -505,14 +497,13 @@ TEST_F(MainWindowHistoryTest, WeakHandsBringTheMissedKindsBackMoreOften)
             const bool weakKind = card.value == 1 || card.value == 13 || card.value == 12;
             missed += weakKind ? 1 : 0;
             clock.Advance(4000);
-            const int group = HandGroup(form->Core().FirstCard(), form->Core().SecondCard());
+            const int group = *form->Core().Chart().PureAnswer(Combo::Of(form->Core().FirstCard(), form->Core().SecondCard()));
             form->Ui().answerButtons[std::size_t(weakKind ? 2 : group)]->click();
         }
-        form->Core().SetClock(SystemClock::Instance());
         return missed;
     };
     const int uniform = missedDeals(false);
-    form->Core().Memory().Clear();
+    form->Session().HistoryCleared();
     const int weak = missedDeals(true);
     std::printf("missed kinds dealt in 260 answers: uniform %d, weak hands %d (uniform expects 60)\n", uniform,
                 weak);

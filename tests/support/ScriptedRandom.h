@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tarvik::test {
@@ -73,6 +74,38 @@ private:
 
     std::deque<int> m_numbers;
     std::optional<std::mt19937_64> m_seeded;
+};
+
+// Hands every call on to a source the test names for a while, and to a
+// clock-seeded one otherwise: what is made once with it (a card, a deck) can
+// draw scripted numbers later.
+class ForwardingRandom final : public RandomSource {
+public:
+    explicit ForwardingRandom(RandomSource *target = nullptr) : m_target(target) {}
+    void Reseed() override { Target().Reseed(); }
+    int Next(int n) override { return Target().Next(n); }
+
+    // Forwards to `source` until the returned object goes.
+    class Use {
+    public:
+        Use(ForwardingRandom &forwarding, RandomSource &source)
+            : m_forwarding(forwarding), m_previous(std::exchange(forwarding.m_target, &source))
+        {
+        }
+        ~Use() { m_forwarding.m_target = m_previous; }
+        Use(const Use &) = delete;
+        Use &operator=(const Use &) = delete;
+
+    private:
+        ForwardingRandom &m_forwarding;
+        RandomSource *m_previous;
+    };
+
+private:
+    RandomSource &Target() { return m_target ? *m_target : m_clock; }
+
+    ClockRandomSource m_clock;
+    RandomSource *m_target = nullptr;
 };
 
 inline PlayingCard Card(int value, CardSuit suit)

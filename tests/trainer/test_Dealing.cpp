@@ -1,6 +1,6 @@
-#include "RecordingView.h"
 #include "support/ScriptedRandom.h"
-#include "trainer/GroupTable.h"
+#include "trainer/BuiltInCharts.h"
+#include "trainer/Ranks.h"
 #include "trainer/Trainer.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +15,14 @@ namespace tarvik {
 namespace {
 
 using test::Card;
-using test::RecordingView;
 using test::ScriptedRandom;
 
-// A trainer with a scripted random source and a recording view.
+const HandChart &Groups()
+{
+    return BuiltInCharts::HandGroups();
+}
+
+// A trainer over the hand groups with a scripted random source.
 class DealingTest : public ::testing::Test {
 protected:
     // Puts a known hand on the table with every filter off.
@@ -29,24 +33,20 @@ protected:
         trainer.DealHand();
         ASSERT_EQ(trainer.FirstCard(), first);
         ASSERT_EQ(trainer.SecondCard(), second);
-        view.dealt = 0;
-        view.changes.clear();
     }
 
     ScriptedRandom random;
-    ScopedRandomSource scope{random};
-    RecordingView view;
-    Trainer trainer{&view};
+    Trainer trainer{Groups(), random};
 };
 
 TEST_F(DealingTest, StartsWithPairsOnlyAndOtherFiltersOff)
 {
-    EXPECT_FALSE(trainer.DiscardsGroupZero());
+    EXPECT_FALSE(trainer.DiscardsDefaultAnswer());
     EXPECT_TRUE(trainer.PairsOnly());
     EXPECT_FALSE(trainer.SuitedOnly());
     EXPECT_EQ(int(trainer.ForcedRankFilter()), 0);
     EXPECT_EQ(int(trainer.CardPackFilter()), 0);
-    EXPECT_EQ(trainer.LastGroupCaption(), "Last Group");
+    EXPECT_EQ(trainer.State().subject, VerdictSubject::None);
 }
 
 TEST_F(DealingTest, RedrawsBothCardsUntilAHandPasses)
@@ -55,12 +55,11 @@ TEST_F(DealingTest, RedrawsBothCardsUntilAHandPasses)
     random.PushHand(Card(5, Clubs), Card(5, Clubs));
     random.PushHand(Card(1, Spades), Card(13, Hearts));
     random.PushHand(Card(9, Hearts), Card(9, Spades));
-    trainer.DealHand();
+    EXPECT_EQ(trainer.DealHand(), DealResult::Dealt);
     EXPECT_EQ(trainer.FirstCard(), Card(9, Hearts));
     EXPECT_EQ(trainer.SecondCard(), Card(9, Spades));
     EXPECT_EQ(random.draws, 12);
-    EXPECT_EQ(view.dealt, 1);
-    EXPECT_EQ(trainer.LastGroupCaption(), "Last Group ");
+    EXPECT_EQ(trainer.State().subject, VerdictSubject::LastHand);
 }
 
 TEST_F(DealingTest, NeverKeepsTheSameCardTwiceWhateverTheFilters)
@@ -85,14 +84,15 @@ class PassesFiltersCase : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(PassesFiltersCase, AppliesTheActiveFilters)
 {
     const FilterCase &c = GetParam();
-    Trainer trainer;
+    auto random = ScriptedRandom::ThenSeeded(1);
+    Trainer trainer(Groups(), random);
     trainer.SetPairsOnly(false);
     c.filters(trainer);
     EXPECT_EQ(trainer.PassesFilters(c.first, c.second), c.passes) << HandText(c.first, c.second);
 }
 
 const auto kNoFilter = [](Trainer &) {};
-const auto kDisableZero = [](Trainer &t) { t.SetDiscardGroupZero(true); };
+const auto kDisableZero = [](Trainer &t) { t.SetDiscardDefaultAnswer(true); };
 const auto kSuited = [](Trainer &t) { t.SetSuitedOnly(true); };
 const auto kPairs = [](Trainer &t) { t.SetPairsOnly(true); };
 const auto kForceAce = [](Trainer &t) { t.SetForcedRank(ForcedRank::Ace); };
@@ -139,7 +139,7 @@ bool ModelPasses(const FilterChoice &f, const PlayingCard &a, const PlayingCard 
 {
     const auto either = [&](auto test) { return test(a.value) || test(b.value); };
     const auto isNumber = [](int v) { return v >= 2 && v <= 10; };
-    if (f.discardZero && HandGroup(a, b) == 0)
+    if (f.discardZero && Groups().PureAnswer(Combo::Of(a, b)) == 0)
         return false;
     if (f.pairsOnly && a.value != b.value)
         return false;
@@ -167,7 +167,6 @@ bool ModelPasses(const FilterChoice &f, const PlayingCard &a, const PlayingCard 
 TEST(PassesFiltersEverywhere, AgreesWithThePlainRulesForEveryHand)
 {
     auto random = ScriptedRandom::ThenSeeded(1); // the deals that switching on makes
-    ScopedRandomSource scope(random);
     std::vector<FilterChoice> choices;
     for (int mask = 0; mask < 8; ++mask) {
         const bool zero = mask & 1, pairs = mask & 2, suited = mask & 4;
@@ -181,8 +180,8 @@ TEST(PassesFiltersEverywhere, AgreesWithThePlainRulesForEveryHand)
         SCOPED_TRACE(testing::Message() << "discard0 " << f.discardZero << ", pairs " << f.pairsOnly
                                         << ", suited " << f.suitedOnly << ", rank " << f.forcedRank
                                         << ", pack " << int(f.pack));
-        Trainer trainer;
-        trainer.SetDiscardGroupZero(f.discardZero);
+        Trainer trainer(Groups(), random);
+        trainer.SetDiscardDefaultAnswer(f.discardZero);
         trainer.SetPairsOnly(f.pairsOnly);
         trainer.SetSuitedOnly(f.suitedOnly);
         if (f.pack == CardPack::None)
@@ -212,21 +211,17 @@ TEST_F(DealingTest, DiscardGroupZeroDealsEvenWhenTheHandHasAGroup)
 {
     StartWith(Card(9, Spades), Card(9, Hearts)); // group 3
     random.PushHand(Card(1, Spades), Card(13, Spades));
-    trainer.SetDiscardGroupZero(true);
-    EXPECT_EQ(view.dealt, 1);
+    EXPECT_EQ(trainer.SetDiscardDefaultAnswer(true), DealResult::Dealt);
     EXPECT_EQ(trainer.FirstCard(), Card(1, Spades));
-    EXPECT_FALSE(trainer.ZeroAnswerAllowed());
-    EXPECT_TRUE(view.Changed(TrainerView::Output::ZeroAnswerAllowed));
+    EXPECT_FALSE(trainer.State().defaultAnswerAllowed);
 
     // On again: it acts on every call and deals again.
     random.PushHand(Card(2, Spades), Card(2, Hearts));
-    trainer.SetDiscardGroupZero(true);
-    EXPECT_EQ(view.dealt, 2);
+    EXPECT_EQ(trainer.SetDiscardDefaultAnswer(true), DealResult::Dealt);
 
     // Off: the button is enabled and the hand stays.
-    trainer.SetDiscardGroupZero(false);
-    EXPECT_EQ(view.dealt, 2);
-    EXPECT_TRUE(trainer.ZeroAnswerAllowed());
+    EXPECT_FALSE(trainer.SetDiscardDefaultAnswer(false));
+    EXPECT_TRUE(trainer.State().defaultAnswerAllowed);
     EXPECT_EQ(trainer.FirstCard(), Card(2, Spades));
 }
 
@@ -235,7 +230,6 @@ TEST_F(DealingTest, SwitchesKeepTheHandAndHoldFromTheNextDeal)
     StartWith(Card(1, Spades), Card(13, Hearts));
     trainer.SetSuitedOnly(true);
     trainer.SetPairsOnly(false);
-    EXPECT_EQ(view.dealt, 0);
     EXPECT_EQ(trainer.SecondCard(), Card(13, Hearts)) << "an offsuit hand stays on the table";
 
     random.PushHand(Card(4, Clubs), Card(8, Hearts)); // offsuit: rejected now
@@ -269,16 +263,13 @@ TEST_P(ListChoiceCase, DealsOnlyWhenTheHandDoesNotFitTheNewChoice)
         trainer.SetCardPack(CardPack(numbersOnly ? CardPack::NumberCards : CardPack::PictureCards));
     else
         trainer.SetForcedRank(ForcedRank(c.first.value));
-    view.dealt = 0;
 
     if (c.deals)
         random.PushHand(c.dealtFirst, c.dealtSecond);
-    if (c.forceCardList)
-        trainer.SetForcedRank(ForcedRank(c.index));
-    else
-        trainer.SetCardPack(CardPack(c.index));
+    const std::optional<DealResult> dealt = c.forceCardList ? trainer.SetForcedRank(ForcedRank(c.index))
+                                                            : trainer.SetCardPack(CardPack(c.index));
 
-    EXPECT_EQ(view.dealt, c.deals ? 1 : 0);
+    EXPECT_EQ(dealt.has_value(), c.deals);
     EXPECT_EQ(random.Remaining(), 0u);
     if (c.forceCardList) {
         EXPECT_EQ(int(trainer.ForcedRankFilter()), c.index);
@@ -316,8 +307,7 @@ TEST_F(DealingTest, ListChoiceDoesNotRetestTheSwitches)
 {
     StartWith(Card(7, Spades), Card(2, Hearts)); // group 0, offsuit
     trainer.SetSuitedOnly(true);
-    trainer.SetForcedRank(ForcedRank::Seven);
-    EXPECT_EQ(view.dealt, 0) << "only the new list choice is tested against the hand";
+    EXPECT_FALSE(trainer.SetForcedRank(ForcedRank::Seven)) << "only the new list choice is tested against the hand";
 }
 
 TEST_F(DealingTest, OutOfRangeListIndexesChangeNothing)
@@ -340,11 +330,10 @@ TEST_F(DealingTest, PairsAndSuitedTogetherKeepTheHandAndSayNoHandCanPass)
     EXPECT_FALSE(trainer.AnyHandCanPass());
 
     // The scripted source is empty: a deal that drew anything would throw.
-    trainer.DealHand();
+    EXPECT_EQ(trainer.DealHand(), DealResult::NoHandCanPass);
     trainer.SubmitAnswer(2);
-    trainer.SetDiscardGroupZero(true);
-    EXPECT_EQ(view.noHand, 3);
-    EXPECT_EQ(view.dealt, 0);
+    EXPECT_EQ(trainer.DealHand(), DealResult::NoHandCanPass);
+    EXPECT_EQ(trainer.SetDiscardDefaultAnswer(true), DealResult::NoHandCanPass);
     EXPECT_EQ(trainer.FirstCard(), Card(1, Spades));
     EXPECT_EQ(trainer.SecondCard(), Card(13, Hearts));
 
@@ -352,8 +341,7 @@ TEST_F(DealingTest, PairsAndSuitedTogetherKeepTheHandAndSayNoHandCanPass)
     trainer.SetSuitedOnly(false);
     EXPECT_TRUE(trainer.AnyHandCanPass());
     random.PushHand(Card(6, Spades), Card(6, Hearts));
-    trainer.DealHand();
-    EXPECT_EQ(view.dealt, 1);
+    EXPECT_EQ(trainer.DealHand(), DealResult::Dealt);
 }
 
 // Every combination of the five filters, pairs-and-suited apart, lets at
@@ -363,8 +351,9 @@ TEST(Feasibility, EveryOtherFilterCombinationLetsHandsPass)
     int combinations = 0;
     for (int mask = 0; mask < 8; ++mask) {
         for (int list = 0; list < 14 + 4; ++list) {
-            Trainer trainer;
-            trainer.SetDiscardGroupZero(mask & 1);
+            auto random = ScriptedRandom::ThenSeeded(1);
+            Trainer trainer(Groups(), random);
+            trainer.SetDiscardDefaultAnswer(mask & 1);
             trainer.SetPairsOnly(mask & 2);
             trainer.SetSuitedOnly(mask & 4);
             if (list < 14)
@@ -404,8 +393,7 @@ TEST_P(UniformDeals, EveryPassingHandIsEquallyLikely)
     const UniformCase &c = GetParam();
     // Seeded: the statistics below are the same on every run.
     auto random = ScriptedRandom::ThenSeeded(20261215);
-    ScopedRandomSource scope(random);
-    Trainer trainer;
+    Trainer trainer(Groups(), random);
     trainer.SetPairsOnly(false);
     c.filters(trainer);
 
@@ -445,7 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
         UniformCase{"suited_with_an_ace", [](Trainer &t) { t.SetSuitedOnly(true); t.SetForcedRank(ForcedRank::Ace); }, 96},
         // Every hand with a group and a Queen or a Jack.
         UniformCase{"discard0_queens_jacks_group_heavy",
-                    [](Trainer &t) { t.SetDiscardGroupZero(true); t.SetCardPack(CardPack::QueensAndJacks); }, 360}),
+                    [](Trainer &t) { t.SetDiscardDefaultAnswer(true); t.SetCardPack(CardPack::QueensAndJacks); }, 360}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

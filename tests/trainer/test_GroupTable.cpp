@@ -1,5 +1,6 @@
 #include "support/ScriptedRandom.h"
-#include "trainer/GroupTable.h"
+#include "trainer/BuiltInCharts.h"
+#include "trainer/Ranks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,12 @@ namespace tarvik {
 namespace {
 
 using test::Card;
+
+// The group the built-in chart answers for two cards.
+int HandGroup(const PlayingCard &a, const PlayingCard &b)
+{
+    return BuiltInCharts::HandGroups().PureAnswer(Combo::Of(a, b)).value_or(-1);
+}
 
 // The group-by-group listing, written out independently of the table: each
 // kind of hand, higher rank first, "s" for suited and "o" for offsuit.

@@ -35,9 +35,8 @@ TEST(PlayingCard, DealRandomDrawsSuitThenValueWithTheSuitMapping)
     };
     for (const auto &c : cases) {
         ScriptedRandom random({c.suitDraw, c.valueDraw});
-        ScopedRandomSource scope(random);
         PlayingCard card{7, Clubs};
-        DealRandom(card);
+        DealRandom(card, random);
         EXPECT_EQ(card, c.dealt) << "draws " << c.suitDraw << ", " << c.valueDraw;
         EXPECT_EQ(random.Remaining(), 0u);
         EXPECT_EQ(random.reseeds, 0) << "DealRandom never reseeds";
@@ -51,24 +50,18 @@ TEST(PlayingCard, DiffersFromComparesValueAndSuit)
     EXPECT_FALSE(DiffersFrom(Card(1, Spades), Card(1, Spades)));
 }
 
-TEST(SharedRandom, ScopedSourceIsRestoredAndRandomStaysInRange)
+TEST(ClockRandomSource, StaysInRange)
 {
-    ScriptedRandom scripted({3});
-    {
-        ScopedRandomSource scope(scripted);
-        EXPECT_EQ(Random(4), 3);
-        Randomize();
-        EXPECT_EQ(scripted.reseeds, 1);
-    }
-    // Back on the clock-seeded source.
+    ClockRandomSource random;
     for (int n : {1, 2, 13, 52}) {
         for (int i = 0; i < 200; ++i) {
-            const int r = Random(n);
+            const int r = random.Below(n);
             ASSERT_GE(r, 0);
             ASSERT_LT(r, n);
         }
     }
-    EXPECT_EQ(Random(0), 0) << "an empty range gives 0 rather than undefined behaviour";
+    random.Reseed();
+    EXPECT_EQ(random.Below(0), 0) << "an empty range gives 0 rather than undefined behaviour";
 }
 
 } // namespace

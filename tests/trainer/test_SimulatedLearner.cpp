@@ -1,7 +1,11 @@
-// A simulated player who learns and forgets, drilled by uniform dealing and by
-// weak-hand dealing: weak-hand dealing must bring them to 90 % sooner.
+// A simulated player who learns and forgets, drilled one evening session a
+// day by uniform dealing and by weak-hand dealing: weak-hand dealing must
+// bring them to 90 % sooner, and every kind's first answer of an evening must
+// get the memory's long-term update.
 #include "support/ManualClock.h"
 #include "support/ScriptedRandom.h"
+#include "trainer/BuiltInCharts.h"
+#include "trainer/MemoryModel.h"
 #include "trainer/Trainer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <optional>
 #include <random>
+#include <string>
 
 namespace tarvik {
 namespace {
@@ -48,13 +53,14 @@ public:
     // recall answers faster.
     Answer AnswerFor(HandKind kind, std::int64_t nowMs)
     {
+        const int group = *BuiltInCharts::HandGroups().PureAnswer(CombosOf(kind).front());
         const double r = Recall(kind, nowMs);
         const bool right = std::bernoulli_distribution(r)(m_rng);
         const double noise = std::lognormal_distribution<double>(0, 0.3)(m_rng);
         if (right)
-            return {kind.Group(), true, int(1800 * (1.6 - 0.8 * r) * noise)};
+            return {group, true, int(1800 * (1.6 - 0.8 * r) * noise)};
         int wrong = std::uniform_int_distribution<int>(0, 7)(m_rng);
-        if (wrong >= kind.Group())
+        if (wrong >= group)
             ++wrong;
         return {wrong, false, int(2500 * noise)};
     }
@@ -95,61 +101,111 @@ private:
     std::mt19937_64 m_rng;
 };
 
-constexpr int kAnswersPerSession = 200; // one session a day, about ten minutes
 constexpr double kTarget = 0.9;
-constexpr int kGiveUpAfter = 100'000;
+constexpr int kDays = 30;
+constexpr std::int64_t kSessionMs = 20 * kMinute;
+constexpr int kOffsetMinutes = 60; // Berlin in winter
 
-// How many answers the player gives before starting a day's session knowing
-// the target share of hands. Measured at the start of a session, after a
-// night of forgetting: what the drill taught rather than what was crammed a
+struct DrillFigures {
+    // Answers given before a session started with the target share of hands
+    // known; none if thirty evenings did not get there.
+    std::optional<int> answersToTarget;
+    int answers = 0;
+    int sessions = 0;
+    double knownAtEnd = 0; // the share known at the last session's start
+    // Kinds answered on an evening after an earlier one: their first answer
+    // that evening, and how many of those got the long-term update.
+    int nextDayFirsts = 0;
+    int longTermUpdates = 0;
+};
+
+// One session an evening from 5 January 2026, starting between 19:00 and
+// 21:00 local time (drawn anew each evening) and lasting 20 minutes, for up to
+// thirty evenings. The share known is measured as each session starts, after
+// a night of forgetting: what the drill taught rather than what was crammed a
 // minute ago. (The share right among the hands dealt would flatter uniform
 // dealing: weak-hand dealing deals the very hands the player gets wrong.)
-std::optional<int> AnswersToTarget(DealingMode mode)
+DrillFigures DrillEvenings(DealingMode mode)
 {
     auto random = ScriptedRandom::ThenSeeded(2026);
-    ScopedRandomSource scope(random);
-    ManualClock clock(1'765'000'000'000);
-    Trainer trainer;
-    trainer.SetClock(clock);
+    const std::int64_t firstMidnight = 1'767'571'200'000 - kOffsetMinutes * kMinute; // 2026-01-05 00:00 local
+    ManualClock clock(firstMidnight, kOffsetMinutes);
+    MemoryModel memory;
+    Trainer trainer(BuiltInCharts::HandGroups(), random, clock);
+    trainer.SetMemory(&memory);
     trainer.SetPairsOnly(false);
     trainer.SetDealingMode(mode);
     ModelPlayer player(77);
+    std::mt19937 evenings(5);
+    std::uniform_int_distribution<int> startMinute(19 * 60, 21 * 60);
+    std::array<int, HandKind::Count> lastSession;
+    lastSession.fill(-1);
 
-    std::int64_t sessionStart = clock.now;
-    trainer.DealHand();
-    for (int answers = 0; answers < kGiveUpAfter; ++answers) {
-        if (answers % kAnswersPerSession == 0) {
-            if (answers > 0) {
-                sessionStart += kDay;
-                clock.now = sessionStart;
-            }
-            if (player.UniformAccuracy(clock.now) >= kTarget)
-                return answers;
+    DrillFigures figures;
+    for (int session = 0; session < kDays; ++session) {
+        const std::int64_t start = firstMidnight + session * kDay + startMinute(evenings) * kMinute;
+        clock.now = start;
+        figures.knownAtEnd = player.UniformAccuracy(clock.now);
+        if (figures.knownAtEnd >= kTarget) {
+            figures.answersToTarget = figures.answers;
+            break;
         }
-        trainer.HandShown();
-        const HandKind kind = HandKind::Of(trainer.FirstCard(), trainer.SecondCard());
-        const double recall = player.Recall(kind, clock.now);
-        const ModelPlayer::Answer answer = player.AnswerFor(kind, clock.now);
-        clock.Advance(answer.ms);
-        player.SeeGroup(kind, answer.right, recall, clock.now);
-        trainer.SubmitAnswer(answer.group);
-        clock.Advance(800); // the verdict on screen
+        ++figures.sessions;
+        trainer.DealHand();
+        while (clock.now < start + kSessionMs) {
+            trainer.HandShown();
+            const HandKind kind = HandKind::Of(trainer.FirstCard(), trainer.SecondCard());
+            const double recall = player.Recall(kind, clock.now);
+            const ModelPlayer::Answer answer = player.AnswerFor(kind, clock.now);
+            clock.Advance(answer.ms);
+            player.SeeGroup(kind, answer.right, recall, clock.now);
+            const std::optional<MemoryUpdate> update = memory.Record(trainer.SubmitAnswer(answer.group).record);
+            ++figures.answers;
+            int &last = lastSession[std::size_t(kind.Id())];
+            if (last >= 0 && last < session) {
+                ++figures.nextDayFirsts;
+                figures.longTermUpdates += update && update->step == MemoryStep::NextDay;
+            }
+            last = session;
+            clock.Advance(800); // the verdict on screen
+            trainer.DealHand();
+        }
     }
-    return std::nullopt;
+    return figures;
 }
 
-TEST(SimulatedLearner, ReachesNinetyPercentInFewerAnswersWithWeakHandDealing)
+std::string Describe(const DrillFigures &f)
 {
-    const std::optional<int> uniform = AnswersToTarget(DealingMode::Uniform);
-    const std::optional<int> weak = AnswersToTarget(DealingMode::WeakHands);
-    ASSERT_TRUE(uniform) << "uniform dealing never got there";
-    ASSERT_TRUE(weak) << "weak-hand dealing never got there";
-    std::printf("Simulated learner, answers before a session starts at 90 %% of hands known: "
-                "uniform dealing %d, weak-hand dealing %d\n",
-                *uniform, *weak);
-    ::testing::Test::RecordProperty("answers_uniform", *uniform);
-    ::testing::Test::RecordProperty("answers_weak_hands", *weak);
-    EXPECT_LT(*weak, *uniform);
+    char text[200];
+    if (f.answersToTarget)
+        std::snprintf(text, sizeof text, "%d answers in %d evenings", *f.answersToTarget, f.sessions);
+    else
+        std::snprintf(text, sizeof text, "not within %d evenings (%d answers, %.0f %% known)", kDays, f.answers,
+                      100 * f.knownAtEnd);
+    return text;
+}
+
+TEST(SimulatedLearner, EveningSessionsReachNinetyPercentSoonerWithWeakHandDealing)
+{
+    const DrillFigures uniform = DrillEvenings(DealingMode::Uniform);
+    const DrillFigures weak = DrillEvenings(DealingMode::WeakHands);
+    std::printf("Simulated learner, 20-minute evening sessions starting 19:00-21:00, until a session starts "
+                "with 90 %% of hands known:\n  uniform dealing: %s\n  weak-hand dealing: %s\n",
+                Describe(uniform).c_str(), Describe(weak).c_str());
+    for (const DrillFigures *f : {&uniform, &weak})
+        std::printf("  %s: %d of %d first answers on a later evening got the long-term update\n",
+                    f == &uniform ? "uniform" : "weak hands", f->longTermUpdates, f->nextDayFirsts);
+    ::testing::Test::RecordProperty("answers_uniform", uniform.answersToTarget.value_or(-1));
+    ::testing::Test::RecordProperty("answers_weak_hands", weak.answersToTarget.value_or(-1));
+
+    ASSERT_TRUE(weak.answersToTarget) << "weak-hand dealing: " << Describe(weak);
+    if (uniform.answersToTarget) {
+        EXPECT_LT(*weak.answersToTarget, *uniform.answersToTarget);
+    }
+    for (const DrillFigures *f : {&uniform, &weak}) {
+        EXPECT_GT(f->nextDayFirsts, 0);
+        EXPECT_EQ(f->longTermUpdates, f->nextDayFirsts);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "support/KindAnswers.h"
 #include "support/ScriptedRandom.h"
-#include "trainer/GroupTable.h"
+#include "trainer/BuiltInCharts.h"
+#include "trainer/Ranks.h"
 #include "trainer/Trainer.h"
 #include "trainer/WeakHandDealer.h"
 
@@ -50,12 +52,11 @@ protected:
     }
 
     ScriptedRandom random;
-    ScopedRandomSource scope{random};
     MemoryModel memory;
-    WeakHandDealer dealer{memory};
+    WeakHandDealer dealer{memory, random};
 };
 
-TEST_F(WeakHandDealerTest, DealsNeverSeenKindsFirstChosenByTheSharedSource)
+TEST_F(WeakHandDealerTest, DealsNeverSeenKindsFirstChosenByTheRandomSource)
 {
     SeeAll();
     // A seen kind all but forgotten still waits behind the unseen ones.
@@ -105,10 +106,10 @@ TEST_F(WeakHandDealerTest, AKindAnsweredWrongComesBackBeforeOneAnsweredRight)
 {
     const HandKind right = K("AJo");
     const HandKind wrong = K("KTs");
-    memory.Record({kNow, right.Id(), true, 1500});
-    memory.Record({kNow, wrong.Id(), true, 1500});
-    memory.Record({kNow + 60'000, wrong.Id(), false, 1500});
-    memory.Record({kNow + 70'000, right.Id(), true, 1500});
+    memory.Record(test::Answered(kNow, right.Id(), true, 1500));
+    memory.Record(test::Answered(kNow, wrong.Id(), true, 1500));
+    memory.Record(test::Answered(kNow + 60'000, wrong.Id(), false, 1500));
+    memory.Record(test::Answered(kNow + 70'000, right.Id(), true, 1500));
     random.Push({0});
     EXPECT_EQ(DealtKind(dealer.Deal(OnlyKinds({right.Id(), wrong.Id()}), std::nullopt, kNow + 3 * kDay)), wrong);
 }
@@ -206,10 +207,9 @@ std::string Describe(const FilterCombination &c)
 Trainer TrainerWith(const FilterCombination &c)
 {
     // Switching filters on may deal: keep those draws off the scripted source.
-    auto seeded = ScriptedRandom::ThenSeeded(1);
-    ScopedRandomSource scope(seeded);
-    Trainer trainer;
-    trainer.SetDiscardGroupZero(c.mask & 1);
+    static auto seeded = ScriptedRandom::ThenSeeded(1);
+    Trainer trainer(BuiltInCharts::HandGroups(), seeded);
+    trainer.SetDiscardDefaultAnswer(c.mask & 1);
     trainer.SetPairsOnly(c.mask & 2);
     trainer.SetSuitedOnly(c.mask & 4);
     if (c.force > 0)
@@ -233,8 +233,8 @@ TEST_F(WeakHandDealerTest, ChoosesOnlyAmongTheKindsTheFiltersLetThroughInEveryCo
     std::shuffle(order.begin(), order.end(), std::mt19937(99));
     MemoryModel seen;
     for (int i = 0; i < HandKind::Count; ++i)
-        seen.Record({kNow - kDay + i * 1000, order[std::size_t(i)], true, 1500});
-    const WeakHandDealer seenDealer(seen);
+        seen.Record(test::Answered(kNow - kDay + i * 1000, order[std::size_t(i)], true, 1500));
+    const WeakHandDealer seenDealer(seen, random);
 
     int impossible = 0;
     for (const FilterCombination &c : AllCombinations()) {

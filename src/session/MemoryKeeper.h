@@ -1,41 +1,45 @@
 #pragma once
 
+#include "trainer/AnswerRecord.h"
 #include "trainer/MemoryModel.h"
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace tarvik {
 
 class History;
-struct AnswerTrace;
 
-// Keeps the memory of the hand kinds and the answer history in step from one
-// run to the next. At start it restores the memory from the snapshot kept in
-// the history file and replays only the answers after it, or rebuilds it from
-// every answer when no snapshot still fits. While the drill goes on it saves
-// a snapshot every SnapshotEvery answers, and when told to at the end.
+// Keeps the memory of one chart's hand kinds and the answer history in step
+// from one run to the next. At start it restores the memory from the
+// snapshot kept in the history file and replays only the chart's answers
+// after it, or rebuilds it from all of them when no snapshot still fits.
+// While the drill goes on it saves a snapshot every SnapshotEvery answers,
+// and when told to at the end.
 //
 // A snapshot is saved only while the memory is exactly what a rebuild from
-// the history would give: every answer of the history up to a time, in the
+// the history would give: every answer of the chart up to a time, in the
 // history's order, and no other. An answer the history did not keep, or one
 // dated no later than the one before, ends that for the run; the snapshot
 // already in the file then still serves the next start.
 class MemoryKeeper {
 public:
-    static constexpr const char *SnapshotName = "memory";
     static constexpr int SnapshotEvery = 1000;
 
     enum class Start { NoHistory, FromSnapshot, Rebuilt };
 
-    explicit MemoryKeeper(MemoryModel &memory) : m_memory(memory) {}
+    MemoryKeeper(MemoryModel &memory, std::string chartId);
+
+    // The snapshot's name in the history file, one per chart.
+    static std::string SnapshotName(const std::string &chartId) { return "memory:" + chartId; }
 
     // Makes the memory the history's; leaves it alone for no history. The
     // history must outlive the keeper's use of it.
     Start Restore(History *history);
     // The memory has just recorded `answer`; `kept` tells whether the
     // history did too.
-    void Recorded(const KindAnswer &answer, bool kept);
+    void Recorded(const AnswerRecord &answer, bool kept);
     // The history was emptied: the memory is emptied too.
     void Cleared();
     // Saves a snapshot of what the memory holds that the one in the file
@@ -43,12 +47,13 @@ public:
     bool Save();
 
 private:
-    void ReplayFrom(const AnswerTrace &trace);
+    void ReplayFrom(const AnswerRecord &answer);
 
     MemoryModel &m_memory;
+    std::string m_chartId;
     History *m_history = nullptr;
-    // The answers the memory is made of: all of the history's up to
-    // m_coversMs, m_coversAnswers of them.
+    // The answers the memory is made of: all of the chart's in the history
+    // up to m_coversMs, m_coversAnswers of them.
     std::int64_t m_coversAnswers = 0;
     std::int64_t m_coversMs = std::numeric_limits<std::int64_t>::min();
     bool m_exact = false;

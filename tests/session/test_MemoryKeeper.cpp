@@ -1,12 +1,16 @@
-#include "forms/MemoryKeeper.h"
+#include "history/AnswerRow.h"
 #include "history/History.h"
 #include "history/SqliteConnection.h"
+#include "history/TempFolder.h"
+#include "session/MemoryKeeper.h"
+#include "trainer/BuiltInCharts.h"
 #include "trainer/HandKind.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +26,16 @@ constexpr std::int64_t kDay = 24LL * 60 * 60 * 1000;
 // sorts them); the drill's own never do.
 enum class Ties { Some, None };
 
-std::vector<KindAnswer> ScriptedAnswers(int count, std::int64_t startMs, unsigned seed,
-                                        Ties ties = Ties::Some)
+AnswerRecord RecordOf(std::int64_t atMs, int kind, bool right, int answerMs);
+
+std::vector<AnswerRecord> ScriptedAnswers(int count, std::int64_t startMs, unsigned seed,
+                                          Ties ties = Ties::Some)
 {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> kind(0, HandKind::Count - 1);
     std::bernoulli_distribution right(0.75);
     std::lognormal_distribution<double> think(7.4, 0.5);
-    std::vector<KindAnswer> rows;
+    std::vector<AnswerRecord> rows;
     std::int64_t now = startMs;
     for (int i = 0; i < count; ++i) {
         if (ties == Ties::None || i % 11 != 10)
@@ -37,36 +43,45 @@ std::vector<KindAnswer> ScriptedAnswers(int count, std::int64_t startMs, unsigne
         int ms = int(think(rng));
         if (i % 53 == 0)
             ms = i % 2 ? 0 : 90'000;
-        rows.push_back({now, kind(rng), right(rng), ms});
+        // In this order: the draws are the same as in the answers' first form.
+        const int id = kind(rng);
+        const bool wasRight = right(rng);
+        rows.push_back(RecordOf(now, id, wasRight, ms));
     }
     return rows;
 }
 
-AnswerRecord RecordOf(const KindAnswer &row)
+// An answer of the hand groups' drill, as the history keeps it.
+AnswerRecord RecordOf(std::int64_t atMs, int kind, bool right, int answerMs)
 {
-    const OrderedHand hand = HandKind(row.kind).OrderedHands().front();
     AnswerRecord record;
-    record.atMs = row.atMs;
-    record.firstValue = hand.first.value;
-    record.firstSuit = int(hand.first.suit);
-    record.secondValue = hand.second.value;
-    record.secondSuit = int(hand.second.suit);
-    record.kind = HandKind(row.kind).Text();
-    record.trueGroup = 1;
-    record.answer = row.right ? 1 : 2;
-    record.right = row.right;
-    record.answerMs = row.answerMs;
+    record.atMs = atMs;
+    record.chartId = BuiltInCharts::HandGroupsId;
+    record.hand = HandKind(kind).OrderedHands().front();
+    record.truth = 1;
+    record.given = right ? 1 : 2;
+    record.truthLabel = "1";
+    record.givenLabel = right ? "1" : "2";
+    record.right = right;
+    record.answerMs = answerMs;
     record.filters = "uniform";
     return record;
+}
+
+const std::string kSnapshot = MemoryKeeper::SnapshotName(std::string(BuiltInCharts::HandGroupsId));
+
+MemoryKeeper KeeperOf(MemoryModel &memory)
+{
+    return MemoryKeeper(memory, std::string(BuiltInCharts::HandGroupsId));
 }
 
 // The memory a rebuild from every answer in the file gives: the reference.
 std::string RebuiltText(History &history)
 {
     MemoryModel memory;
-    EXPECT_TRUE(history.ForEachAnswer([&memory](const AnswerTrace &trace) {
-        if (const std::optional<HandKind> kind = HandKind::Parse(trace.kind))
-            memory.Record({trace.atMs, kind->Id(), trace.right, int(trace.answerMs)});
+    EXPECT_TRUE(history.ForEachAnswer([&memory](const AnswerRecord &answer) {
+        if (AnswerRow::CanKeep(answer))
+            memory.Record(answer);
     }));
     return memory.Text();
 }
@@ -75,44 +90,43 @@ class MemoryKeeperTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_EQ(history.Open(File(), kT0), HistoryState::Ok) << history.StatusSentence();
+        ASSERT_EQ(history.Open(File(), kT0), HistoryState::Ok);
     }
 
-    std::string File() const { return dir.filePath(QStringLiteral("history.sqlite3")).toStdString(); }
+    std::string File() const { return (dir / "history.sqlite3").string(); }
 
     // Straight into the file, as an earlier run or another Tarvik left it.
-    void Write(History &into, const std::vector<KindAnswer> &rows)
+    void Write(History &into, const std::vector<AnswerRecord> &rows)
     {
-        for (const KindAnswer &row : rows)
-            ASSERT_TRUE(into.Record(RecordOf(row))) << into.StatusSentence();
+        for (const AnswerRecord &row : rows)
+            ASSERT_TRUE(into.Record(row)) << int(into.State());
     }
 
     // As the drill does: the memory records, then the history, then the keeper hears.
-    void Answer(MemoryModel &memory, MemoryKeeper &keeper, const KindAnswer &row)
+    void Answer(MemoryModel &memory, MemoryKeeper &keeper, const AnswerRecord &row)
     {
         memory.Record(row);
-        keeper.Recorded(row, history.Record(RecordOf(row)));
+        keeper.Recorded(row, history.Record(row));
     }
 
     std::int64_t CoveredBySnapshot()
     {
-        const std::optional<Snapshot> snapshot = history.LoadSnapshot(MemoryKeeper::SnapshotName);
+        const std::optional<Snapshot> snapshot = history.LoadSnapshot(kSnapshot);
         return snapshot ? snapshot->coversAnswers : -1;
     }
 
-    QTemporaryDir dir;
+    test::TempFolder dir;
     History history;
 };
 
 TEST_F(MemoryKeeperTest, ASnapshotAndTheAnswersAfterItGiveWhatAFullRebuildGives)
 {
-    const std::vector<KindAnswer> earlier = ScriptedAnswers(1800, kT0, 1);
-    const std::vector<KindAnswer> later = ScriptedAnswers(1700, earlier.back().atMs + 1, 2);
+    const std::vector<AnswerRecord> earlier = ScriptedAnswers(1800, kT0, 1);
+    const std::vector<AnswerRecord> later = ScriptedAnswers(1700, earlier.back().atMs + 1, 2);
     Write(history, earlier);
     {
         MemoryModel memory;
-        MemoryKeeper keeper(memory);
+        MemoryKeeper keeper = KeeperOf(memory);
         ASSERT_EQ(keeper.Restore(&history), MemoryKeeper::Start::Rebuilt);
         ASSERT_TRUE(keeper.Save());
         ASSERT_EQ(CoveredBySnapshot(), 1800);
@@ -120,19 +134,19 @@ TEST_F(MemoryKeeperTest, ASnapshotAndTheAnswersAfterItGiveWhatAFullRebuildGives)
     Write(history, later);
 
     MemoryModel memory;
-    memory.Record({kT0, 5, true, 900}); // whatever it held before goes
-    MemoryKeeper keeper(memory);
+    memory.Record(RecordOf(kT0, 5, true, 900)); // whatever it held before goes
+    MemoryKeeper keeper = KeeperOf(memory);
     ASSERT_EQ(keeper.Restore(&history), MemoryKeeper::Start::FromSnapshot);
     EXPECT_EQ(memory.Text(), RebuiltText(history));
 }
 
 TEST_F(MemoryKeeperTest, AnswersAnotherTarvikDatedBeforeTheSnapshotForceAFullRebuild)
 {
-    const std::vector<KindAnswer> rows = ScriptedAnswers(1200, kT0, 3);
+    const std::vector<AnswerRecord> rows = ScriptedAnswers(1200, kT0, 3);
     Write(history, rows);
     {
         MemoryModel memory;
-        MemoryKeeper keeper(memory);
+        MemoryKeeper keeper = KeeperOf(memory);
         keeper.Restore(&history);
         ASSERT_TRUE(keeper.Save());
     }
@@ -142,7 +156,7 @@ TEST_F(MemoryKeeperTest, AnswersAnotherTarvikDatedBeforeTheSnapshotForceAFullReb
     Write(another, ScriptedAnswers(30, rows[600].atMs + 1, 4));
 
     MemoryModel memory;
-    MemoryKeeper keeper(memory);
+    MemoryKeeper keeper = KeeperOf(memory);
     EXPECT_EQ(keeper.Restore(&history), MemoryKeeper::Start::Rebuilt);
     EXPECT_EQ(memory.Text(), RebuiltText(history));
 }
@@ -150,14 +164,14 @@ TEST_F(MemoryKeeperTest, AnswersAnotherTarvikDatedBeforeTheSnapshotForceAFullReb
 TEST_F(MemoryKeeperTest, ASnapshotOfAnotherFormIsRebuiltOverAndReplaced)
 {
     Write(history, ScriptedAnswers(300, kT0, 5));
-    ASSERT_TRUE(history.SaveSnapshot(MemoryKeeper::SnapshotName, {300, kT0 + 365 * kDay, "tarvik-memory 0"}));
+    ASSERT_TRUE(history.SaveSnapshot(kSnapshot, {300, kT0 + 365 * kDay, "tarvik-memory 0"}));
 
     MemoryModel memory;
-    MemoryKeeper keeper(memory);
+    MemoryKeeper keeper = KeeperOf(memory);
     EXPECT_EQ(keeper.Restore(&history), MemoryKeeper::Start::Rebuilt);
     EXPECT_EQ(memory.Text(), RebuiltText(history));
     ASSERT_TRUE(keeper.Save());
-    EXPECT_EQ(history.LoadSnapshot(MemoryKeeper::SnapshotName)->data, memory.Text());
+    EXPECT_EQ(history.LoadSnapshot(kSnapshot)->data, memory.Text());
 }
 
 // Answers during the drill: a snapshot every thousand, so that a run that
@@ -166,9 +180,9 @@ TEST_F(MemoryKeeperTest, TheDrillsAnswersAreSnapshottedEveryThousandAndAtTheEnd)
 {
     Write(history, ScriptedAnswers(400, kT0, 6));
     MemoryModel memory;
-    MemoryKeeper keeper(memory);
+    MemoryKeeper keeper = KeeperOf(memory);
     keeper.Restore(&history);
-    const std::vector<KindAnswer> drill = ScriptedAnswers(2500, kT0 + 100 * kDay, 7, Ties::None);
+    const std::vector<AnswerRecord> drill = ScriptedAnswers(2500, kT0 + 100 * kDay, 7, Ties::None);
     for (std::size_t i = 0; i < drill.size(); ++i) {
         Answer(memory, keeper, drill[i]);
         // The 400 rebuilt at the start count toward the first thousand.
@@ -180,13 +194,13 @@ TEST_F(MemoryKeeperTest, TheDrillsAnswersAreSnapshottedEveryThousandAndAtTheEnd)
     {
         // A run that ended there restores from it and replays the rest.
         MemoryModel next;
-        MemoryKeeper nextKeeper(next);
+        MemoryKeeper nextKeeper = KeeperOf(next);
         ASSERT_EQ(nextKeeper.Restore(&history), MemoryKeeper::Start::FromSnapshot);
         EXPECT_EQ(next.Text(), memory.Text());
     }
     ASSERT_TRUE(keeper.Save());
     EXPECT_EQ(CoveredBySnapshot(), 2900);
-    EXPECT_EQ(history.LoadSnapshot(MemoryKeeper::SnapshotName)->data, RebuiltText(history));
+    EXPECT_EQ(history.LoadSnapshot(kSnapshot)->data, RebuiltText(history));
 }
 
 // The memory then holds what a rebuild would not: no more snapshots this
@@ -204,32 +218,31 @@ TEST_F(MemoryKeeperTest, AnAnswerTheHistoryLacksOrMeetsElsewhereEndsTheSnapshots
                           Case{"dated before the one before", -1000, true, false},
                           Case{"in the same millisecond", 0, true, false}}) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir caseDir;
+        test::TempFolder caseDir;
         History caseHistory;
-        ASSERT_EQ(caseHistory.Open(caseDir.filePath(QStringLiteral("h.sqlite3")).toStdString(), kT0),
-                  HistoryState::Ok);
-        const std::vector<KindAnswer> rows = ScriptedAnswers(50, kT0, 8);
+        ASSERT_EQ(caseHistory.Open(caseDir / "h.sqlite3", kT0), HistoryState::Ok);
+        const std::vector<AnswerRecord> rows = ScriptedAnswers(50, kT0, 8);
         Write(caseHistory, rows);
         MemoryModel memory;
-        MemoryKeeper keeper(memory);
+        MemoryKeeper keeper = KeeperOf(memory);
         keeper.Restore(&caseHistory);
         ASSERT_TRUE(keeper.Save());
 
-        const KindAnswer odd{rows.back().atMs + c.offsetMs, 30, true, 1200};
+        const AnswerRecord odd = RecordOf(rows.back().atMs + c.offsetMs, 30, true, 1200);
         memory.Record(odd);
-        keeper.Recorded(odd, c.kept && caseHistory.Record(RecordOf(odd)));
-        const KindAnswer next{rows.back().atMs + 5000, 31, true, 1300};
+        keeper.Recorded(odd, c.kept && caseHistory.Record(odd));
+        const AnswerRecord next = RecordOf(rows.back().atMs + 5000, 31, true, 1300);
         memory.Record(next);
-        keeper.Recorded(next, caseHistory.Record(RecordOf(next)));
+        keeper.Recorded(next, caseHistory.Record(next));
         EXPECT_FALSE(keeper.Save());
 
-        const std::optional<Snapshot> snapshot = caseHistory.LoadSnapshot(MemoryKeeper::SnapshotName);
+        const std::optional<Snapshot> snapshot = caseHistory.LoadSnapshot(kSnapshot);
         EXPECT_EQ(snapshot.has_value(), c.snapshotServes);
         if (snapshot) {
             EXPECT_EQ(snapshot->coversAnswers, 50) << "the one from before";
         }
         MemoryModel restarted;
-        MemoryKeeper restartedKeeper(restarted);
+        MemoryKeeper restartedKeeper = KeeperOf(restarted);
         EXPECT_EQ(restartedKeeper.Restore(&caseHistory),
                   c.snapshotServes ? MemoryKeeper::Start::FromSnapshot : MemoryKeeper::Start::Rebuilt);
         EXPECT_EQ(restarted.Text(), RebuiltText(caseHistory));
@@ -240,21 +253,73 @@ TEST_F(MemoryKeeperTest, ClearingTheHistoryEmptiesTheMemoryAndSnapshotsStartAfre
 {
     Write(history, ScriptedAnswers(300, kT0, 9));
     MemoryModel memory;
-    MemoryKeeper keeper(memory);
+    MemoryKeeper keeper = KeeperOf(memory);
     keeper.Restore(&history);
     ASSERT_TRUE(history.Clear());
     keeper.Cleared();
     EXPECT_EQ(memory.Text(), MemoryModel().Text());
 
     // Answers after clearing may be dated before the cleared ones.
-    for (const KindAnswer &row : ScriptedAnswers(120, kT0 - 10 * kDay, 10, Ties::None))
+    for (const AnswerRecord &row : ScriptedAnswers(120, kT0 - 10 * kDay, 10, Ties::None))
         Answer(memory, keeper, row);
     ASSERT_TRUE(keeper.Save());
     EXPECT_EQ(CoveredBySnapshot(), 120);
     MemoryModel restarted;
-    MemoryKeeper restartedKeeper(restarted);
+    MemoryKeeper restartedKeeper = KeeperOf(restarted);
     EXPECT_EQ(restartedKeeper.Restore(&history), MemoryKeeper::Start::FromSnapshot);
     EXPECT_EQ(restarted.Text(), RebuiltText(history));
+}
+
+// A row a newer Tarvik wrote, of a card this one does not know, is not
+// recorded in the memory but is covered all the same: the history counts it
+// in the snapshot's answers, and a start then restores from the snapshot.
+TEST_F(MemoryKeeperTest, ARowOfValuesThisTarvikDoesNotKnowIsCoveredBySnapshots)
+{
+    Write(history, ScriptedAnswers(200, kT0, 11));
+    {
+        SqliteConnection raw;
+        ASSERT_EQ(raw.Open(File(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+        ASSERT_EQ(raw.Exec("INSERT INTO answers(at_ms, first_value, first_suit, second_value,"
+                             " second_suit, kind, true_group, answer_group, right, answer_ms,"
+                             " chart_id, truth_label, given_label) VALUES(" +
+                             std::to_string(kT0 + 1) +
+                             ", 15, 0, 3, 1, 'X3o', 9, 9, 1, 800, 'hand-groups', '9', '9')"),
+                  SQLITE_OK);
+    }
+    MemoryModel memory;
+    MemoryKeeper keeper = KeeperOf(memory);
+    ASSERT_EQ(keeper.Restore(&history), MemoryKeeper::Start::Rebuilt);
+    EXPECT_TRUE(keeper.Save());
+    EXPECT_EQ(CoveredBySnapshot(), 201);
+    MemoryModel restarted;
+    MemoryKeeper restartedKeeper = KeeperOf(restarted);
+    EXPECT_EQ(restartedKeeper.Restore(&history), MemoryKeeper::Start::FromSnapshot);
+    EXPECT_EQ(restarted.Text(), RebuiltText(history));
+}
+
+// Answers merged in from another Tarvik's export, dated among the ones the
+// snapshot covers, make it stale: the memory is rebuilt with them.
+TEST_F(MemoryKeeperTest, AnImportOfEarlierAnswersRebuildsTheMemory)
+{
+    const std::vector<AnswerRecord> rows = ScriptedAnswers(500, kT0, 12);
+    Write(history, rows);
+    {
+        MemoryModel memory;
+        MemoryKeeper keeper = KeeperOf(memory);
+        keeper.Restore(&history);
+        ASSERT_TRUE(keeper.Save());
+    }
+    History laptop;
+    ASSERT_EQ(laptop.Open(dir / "laptop.sqlite3", kT0), HistoryState::Ok);
+    Write(laptop, ScriptedAnswers(40, rows[100].atMs + 1, 13));
+    std::stringstream csv;
+    ASSERT_TRUE(laptop.ExportCsv(csv));
+    ASSERT_EQ(history.ImportCsv(csv).added, 40);
+
+    MemoryModel memory;
+    MemoryKeeper keeper = KeeperOf(memory);
+    EXPECT_EQ(keeper.Restore(&history), MemoryKeeper::Start::Rebuilt);
+    EXPECT_EQ(memory.Text(), RebuiltText(history));
 }
 
 } // namespace

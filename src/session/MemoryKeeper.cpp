@@ -1,11 +1,16 @@
-#include "forms/MemoryKeeper.h"
+#include "session/MemoryKeeper.h"
 
 #include "history/History.h"
-#include "trainer/HandKind.h"
 
 #include <optional>
 
 namespace tarvik {
+
+MemoryKeeper::MemoryKeeper(MemoryModel &memory, std::string chartId)
+    : m_memory(memory)
+    , m_chartId(std::move(chartId))
+{
+}
 
 MemoryKeeper::Start MemoryKeeper::Restore(History *history)
 {
@@ -13,14 +18,14 @@ MemoryKeeper::Start MemoryKeeper::Restore(History *history)
     m_exact = false;
     if (!history)
         return Start::NoHistory;
-    auto replay = [this](const AnswerTrace &trace) { ReplayFrom(trace); };
+    auto replay = [this](const AnswerRecord &answer) { ReplayFrom(answer); };
 
-    if (const std::optional<Snapshot> snapshot = history->LoadSnapshot(SnapshotName);
+    if (const std::optional<Snapshot> snapshot = history->LoadSnapshot(SnapshotName(m_chartId));
         snapshot && m_memory.Restore(snapshot->data)) {
         m_coversAnswers = snapshot->coversAnswers;
         m_coversMs = snapshot->coversMs;
         m_unsaved = 0;
-        if (history->ForEachAnswerAfter(snapshot->coversMs, replay)) {
+        if (history->ForEachAnswerAfter(snapshot->coversMs, replay, m_chartId)) {
             m_exact = true;
             return Start::FromSnapshot;
         }
@@ -31,22 +36,21 @@ MemoryKeeper::Start MemoryKeeper::Restore(History *history)
     m_coversMs = std::numeric_limits<std::int64_t>::min();
     m_unsaved = 0;
     // A history that cannot be read leaves the memory with what was read.
-    m_exact = history->ForEachAnswer(replay);
+    m_exact = history->ForEachAnswer(replay, Scope{m_chartId});
     return Start::Rebuilt;
 }
 
-void MemoryKeeper::ReplayFrom(const AnswerTrace &trace)
+void MemoryKeeper::ReplayFrom(const AnswerRecord &answer)
 {
-    // A row of a kind this Tarvik does not know still counts as covered: the
-    // history counts it, and a rebuild skips it as well.
-    if (const std::optional<HandKind> kind = HandKind::Parse(trace.kind))
-        m_memory.Record(KindAnswer{trace.atMs, kind->Id(), trace.right, int(trace.answerMs)});
+    // A row the memory cannot use (a hand a newer Tarvik wrote) still counts
+    // as covered: the history counts it, and a rebuild skips it as well.
+    m_memory.Record(answer);
     ++m_coversAnswers;
     ++m_unsaved;
-    m_coversMs = trace.atMs;
+    m_coversMs = answer.atMs;
 }
 
-void MemoryKeeper::Recorded(const KindAnswer &answer, bool kept)
+void MemoryKeeper::Recorded(const AnswerRecord &answer, bool kept)
 {
     if (!m_exact)
         return;
@@ -80,7 +84,7 @@ bool MemoryKeeper::Save()
         return true;
     // Refused when another Tarvik changed the answers meanwhile, or the file
     // cannot take it: no use trying again this run.
-    if (!m_history->SaveSnapshot(SnapshotName, {m_coversAnswers, m_coversMs, m_memory.Text()})) {
+    if (!m_history->SaveSnapshot(SnapshotName(m_chartId), {m_coversAnswers, m_coversMs, m_memory.Text()})) {
         m_exact = false;
         return false;
     }

@@ -1,0 +1,72 @@
+#include "trainer/ChartGrading.h"
+
+namespace tarvik {
+
+int AnswerOfNumber(const HandChart &chart, Combo combo, int number)
+{
+    const std::span<const Share> cell = chart.Cell(combo);
+    // Number n covers the hundredth ((n - 1) / 100, n / 100]: its upper edge
+    // falls in exactly one answer's band.
+    const long edge = long(number) * (FullShare / 100);
+    long end = 0;
+    int last = chart.MostFrequent(combo);
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == 0)
+            continue;
+        end += cell[i];
+        last = int(i);
+        if (edge <= end)
+            return int(i);
+    }
+    return last;
+}
+
+GradedAnswer GradeAnswer(const HandChart &chart, Combo combo, int given, const GradingRule &rule, int number)
+{
+    const bool isAnswer = chart.IsAnswer(given);
+    const Share share = isAnswer ? chart.ShareOf(combo, given) : 0;
+    const int mostFrequent = chart.MostFrequent(combo);
+    switch (rule.mode) {
+    case GradingMode::MostFrequent:
+        if (isAnswer && share == chart.ShareOf(combo, mostFrequent))
+            return {true, given};
+        return {false, mostFrequent};
+    case GradingMode::AnyPlayed:
+        if (share > 0 && share >= rule.anyPlayedAtLeast)
+            return {true, given};
+        return {false, mostFrequent};
+    case GradingMode::RandomNumber: {
+        const int truth = AnswerOfNumber(chart, combo, number);
+        return {given == truth, truth};
+    }
+    }
+    return {false, mostFrequent};
+}
+
+std::string ShareText(Share share)
+{
+    if (share >= FullShare)
+        return "1";
+    std::string digits = std::to_string(FullShare + share).substr(1); // four digits
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    return digits.empty() ? "0" : "0." + digits;
+}
+
+std::string MixedCellText(const HandChart &chart, Combo combo)
+{
+    if (chart.PureAnswer(combo))
+        return {};
+    std::string text;
+    const std::span<const Share> cell = chart.Cell(combo);
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == 0)
+            continue;
+        if (!text.empty())
+            text += ';';
+        text += chart.Answer(int(i)).label + ' ' + ShareText(cell[i]);
+    }
+    return text;
+}
+
+} // namespace tarvik
