@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <functional>
-#include <map>
+#include <span>
 #include <variant>
 
 namespace tarvik {
@@ -552,10 +551,11 @@ std::string KindRun(int high, std::pair<int, int> lows, std::string_view suffix)
     return name(lows.first) + "-" + name(lows.second);
 }
 
-// The items of one weight's combinations (in order of id), in the usual
+// Emits the items of one weight's combinations (in order of id), in the usual
 // order: pairs, then suited kinds (and those of both shapes), then offsuit,
 // then single combinations.
-std::vector<std::string> GroupItems(const std::vector<Combo> &combos)
+template <typename Emit>
+void GroupItems(std::span<const Combo> combos, Emit &&emit)
 {
     // Only whole kinds go into runs; most groups of a finely weighed range
     // hold a few combinations and no whole kind at all.
@@ -578,16 +578,15 @@ std::vector<std::string> GroupItems(const std::vector<Combo> &combos)
         else
             (kind.IsSuited() ? suited : offsuit)[std::size_t(high)] |= 1u << low;
     }
-    std::vector<std::string> items;
     if (!anyWhole) {
         for (Combo combo : combos)
-            items.push_back(combo.Text());
-        return items;
+            emit(combo.Text());
+        return;
     }
     for (auto [first, last] : Runs(pairs)) {
         const std::string top(2, Rank(first));
         const std::string bottom(2, Rank(last));
-        items.push_back(first == last ? top : first == 0 ? bottom + "+" : top + "-" + bottom);
+        emit(first == last ? top : first == 0 ? bottom + "+" : top + "-" + bottom);
     }
     std::array<std::vector<std::pair<int, int>>, 13> offsuitLeft;
     for (int high = 0; high < 13; ++high) {
@@ -598,28 +597,15 @@ std::vector<std::string> GroupItems(const std::vector<Combo> &combos)
             const bool both = same != left.end();
             if (both)
                 left.erase(same);
-            items.push_back(KindRun(high, run, both ? "" : "s"));
+            emit(KindRun(high, run, both ? "" : "s"));
         }
     }
     for (int high = 0; high < 13; ++high)
         for (auto run : offsuitLeft[std::size_t(high)])
-            items.push_back(KindRun(high, run, "o"));
+            emit(KindRun(high, run, "o"));
     for (Combo combo : combos)
         if (!full(combo.Kind()))
-            items.push_back(combo.Text());
-    return items;
-}
-
-std::string Join(const std::vector<std::string> &items, std::string_view separator, std::string_view suffix = {})
-{
-    std::string text;
-    for (const std::string &item : items) {
-        if (!text.empty())
-            text += separator;
-        text += item;
-        text += suffix;
-    }
-    return text;
+            emit(combo.Text());
 }
 
 std::string WithoutTrailingZeros(int whole, int part, int places)
@@ -687,35 +673,54 @@ std::string ShareAsPercent(Share share)
 
 std::optional<std::string> WriteRange(const WeightedRange &range, RangeDialect dialect)
 {
-    std::map<Share, std::vector<Combo>, std::greater<>> groups;
+    // The combinations by weight, the heaviest first, each weight's in order
+    // of id: one group a weight.
+    std::array<std::pair<Share, Combo>, Combo::Count> byWeight;
+    std::size_t count = 0;
     for (int id = 0; id < Combo::Count; ++id)
         if (const Share weight = range.Weight(Combo(id)); weight > 0)
-            groups[weight].push_back(Combo(id));
-    if (dialect == RangeDialect::Plain && (groups.size() > 1 || (groups.size() == 1 && groups.begin()->first != FullShare)))
+            byWeight[count++] = {weight, Combo(id)};
+    std::sort(byWeight.begin(), byWeight.begin() + std::ptrdiff_t(count), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    if (dialect == RangeDialect::Plain && count > 0 && byWeight[count - 1].first != FullShare)
         return std::nullopt;
 
-    std::vector<std::string> parts;
-    for (const auto &[weight, combos] : groups) {
-        const std::vector<std::string> items = GroupItems(combos);
+    const std::string_view separator = dialect == RangeDialect::Solver ? "," : ", ";
+    std::string text;
+    text.reserve(count * 12);
+    std::vector<Combo> group;
+    for (std::size_t start = 0; start < count;) {
+        const Share weight = byWeight[start].first;
+        group.clear();
+        std::size_t end = start;
+        for (; end < count && byWeight[end].first == weight; ++end)
+            group.push_back(byWeight[end].second);
+        start = end;
+
         const bool whole = weight == FullShare;
-        switch (dialect) {
-        case RangeDialect::Plain:
-            parts.push_back(Join(items, ", "));
-            break;
-        case RangeDialect::Solver:
-            parts.push_back(Join(items, ",", whole ? std::string() : ":" + ShareAsFraction(weight)));
-            break;
-        case RangeDialect::Equilab:
-            parts.push_back(ShareAsPercent(weight) + ": " + Join(items, ", "));
-            break;
-        case RangeDialect::Flopzilla: {
-            const std::string percent = ShareAsPercent(weight);
-            parts.push_back(whole ? Join(items, ", ") : "[" + percent + "]" + Join(items, ", ") + "[/" + percent + "]");
-            break;
-        }
-        }
+        const std::string percent = ShareAsPercent(weight);
+        std::string suffix;
+        if (dialect == RangeDialect::Solver && !whole)
+            suffix.append(":").append(ShareAsFraction(weight));
+        if (!text.empty())
+            text += separator;
+        if (dialect == RangeDialect::Equilab)
+            text += percent + ": ";
+        if (dialect == RangeDialect::Flopzilla && !whole)
+            text += "[" + percent + "]";
+        bool first = true;
+        GroupItems(group, [&](const std::string &item) {
+            if (!first)
+                text += separator;
+            first = false;
+            text += item;
+            text += suffix;
+        });
+        if (dialect == RangeDialect::Flopzilla && !whole)
+            text += "[/" + percent + "]";
     }
-    return Join(parts, dialect == RangeDialect::Solver ? "," : ", ");
+    return text;
 }
 
 } // namespace tarvik
