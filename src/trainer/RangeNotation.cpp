@@ -10,6 +10,8 @@ namespace tarvik {
 
 namespace {
 
+constexpr std::size_t kMaxFaultBytes = 80;
+
 // Rows of the hand grid: the Ace 0, the two 12.
 int RankRow(char c)
 {
@@ -233,6 +235,12 @@ private:
 
     RangeProblem Problem(RangeProblemKind kind, std::size_t at, std::size_t length)
     {
+        // A word can run on for the whole text: keep its start, whole characters.
+        if (length > kMaxFaultBytes) {
+            length = kMaxFaultBytes;
+            while (length > 0 && (static_cast<unsigned char>(m_text[at + length]) & 0xC0) == 0x80)
+                --length;
+        }
         return {kind, ColumnOf(at), std::string(Text(at, length))};
     }
     void Fail(RangeProblemKind kind, std::size_t at, std::size_t length) { m_error = Problem(kind, at, length); }
@@ -327,8 +335,7 @@ private:
         if (!At('-')) {
             NoteWord(first, high);
             m_item.clear();
-            if (!ExpandSingle(high, first))
-                return;
+            ExpandSingle(high, first);
             Apply(first.at, first.length, std::nullopt);
             return;
         }
@@ -394,8 +401,7 @@ private:
             }
             NoteWord(first, *hand);
             m_item.clear();
-            if (!ExpandSingle(*hand, first))
-                return;
+            ExpandSingle(*hand, first);
             Apply(first.at, m_pos - first.at, std::get<Share>(parsed));
             return;
         }
@@ -438,7 +444,7 @@ private:
             add(HandKind::AtCell(low, high));
     }
 
-    bool ExpandSingle(const HandWord &hand, Word word)
+    void ExpandSingle(const HandWord &hand, Word word)
     {
         const bool pair = hand.high == hand.low;
         if (hand.plus && !pair && hand.low == hand.high + 1 && hand.high > 0)
@@ -450,7 +456,7 @@ private:
                 const int highCard = 4 * (pair ? row : hand.high) + hand.highSuit;
                 m_item.push_back(Combo::OfIndices(highCard, 4 * row + hand.lowSuit));
             }
-            return true;
+            return;
         }
         if (!hand.plus) {
             AddKind(hand.shape, hand.high, hand.low);
@@ -461,7 +467,6 @@ private:
             for (int row = hand.low; row > hand.high; --row)
                 AddKind(hand.shape, hand.high, row);
         }
-        return true;
     }
 
     bool ExpandRun(const HandWord &top, const HandWord &bottom, std::size_t at, std::size_t length)

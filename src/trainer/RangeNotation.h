@@ -61,7 +61,8 @@ struct RangeProblem {
     // characters (UTF-8 sequences), not bytes; a byte that is no part of a
     // sequence counts as one.
     int column = 0;
-    // The text at fault, as it stands in the input.
+    // The text at fault, as it stands in the input (at most its first 80
+    // bytes).
     std::string text;
 
     friend bool operator==(const RangeProblem &, const RangeProblem &) = default;

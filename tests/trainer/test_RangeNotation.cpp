@@ -208,6 +208,15 @@ TEST(RangeErrors, ATooLongTextIsRefusedAtItsLimitCountedInCharacters)
     EXPECT_EQ(plain.error->column, int(MaxRangeTextLength) + 1);
 }
 
+TEST(RangeErrors, ALongWordIsNamedByItsStart)
+{
+    const RangeParse parse = ParseRange("AA, " + std::string(5000, 'K'));
+    ASSERT_TRUE(parse.error);
+    EXPECT_EQ(parse.error->kind, RangeProblemKind::NotAHand);
+    EXPECT_EQ(parse.error->column, 5);
+    EXPECT_EQ(parse.error->text, std::string(80, 'K'));
+}
+
 TEST(RangeWriting, PicksTheShortestUsualFormsInEachDialect)
 {
     const RangeParse parse = ParseRange("7h6h, KTo-K8o, JJ+, KQ, 88-66, A9s+, T9s:0.5, 55:0.5, AKo:0.25");
