@@ -36,12 +36,18 @@ Scope ScopeFor(int which)
 {
     switch (which) {
     case 1:
-        return {LastMs - 30 * DayMs, std::nullopt};
+        return {.sinceMs = LastMs - 30 * DayMs};
     case 2:
-        return {0, Million().lastRun};
+        return {.runId = Million().lastRun};
     default:
         return {};
     }
+}
+
+std::string Why(const History &history)
+{
+    const tarvik::HistoryStatus status = history.Status();
+    return "history state " + std::to_string(int(status.state)) + ": " + status.systemReason;
 }
 
 void SetScopeLabel(benchmark::State &state)
@@ -58,7 +64,7 @@ void Record(benchmark::State &state)
     fs::remove(path);
     History history;
     if (history.Open(path, StartMs) != HistoryState::Ok) {
-        state.SkipWithError(history.StatusSentence().c_str());
+        state.SkipWithError(Why(history).c_str());
         return;
     }
     history.StartRun(StartMs);
@@ -66,7 +72,7 @@ void Record(benchmark::State &state)
     std::int64_t atMs = StartMs;
     for (auto _ : state) {
         if (!history.Record(RandomAnswer(random, atMs += 1000))) {
-            state.SkipWithError(history.StatusSentence().c_str());
+            state.SkipWithError(Why(history).c_str());
             break;
         }
     }
@@ -84,30 +90,15 @@ void RecordFloor(benchmark::State &state)
                  "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                  "CREATE TABLE answers(id INTEGER PRIMARY KEY, at_ms, first_value, first_suit,"
                  " second_value, second_suit, kind, true_group, answer_group, right, answer_ms,"
-                 " run_id, filters)",
+                 " run_id, filters, chart_id, chart_fingerprint, truth_label, given_label, cell,"
+                 " grading, random_number, utc_offset_minutes, looked_up, repeated)",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt *insert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO answers(at_ms, first_value, first_suit, second_value,"
-                       " second_suit, kind, true_group, answer_group, right, answer_ms, run_id,"
-                       " filters) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, InsertAnswerSql, -1, &insert, nullptr);
     std::mt19937 random(7);
     std::int64_t atMs = StartMs;
     for (auto _ : state) {
-        const AnswerRecord a = RandomAnswer(random, atMs += 1000);
-        sqlite3_bind_int64(insert, 1, a.atMs);
-        sqlite3_bind_int(insert, 2, a.firstValue);
-        sqlite3_bind_int(insert, 3, a.firstSuit);
-        sqlite3_bind_int(insert, 4, a.secondValue);
-        sqlite3_bind_int(insert, 5, a.secondSuit);
-        sqlite3_bind_text(insert, 6, a.kind.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int(insert, 7, a.trueGroup);
-        sqlite3_bind_int(insert, 8, a.answer);
-        sqlite3_bind_int(insert, 9, a.right ? 1 : 0);
-        sqlite3_bind_int64(insert, 10, a.answerMs);
-        sqlite3_bind_int64(insert, 11, 1);
-        sqlite3_bind_text(insert, 12, a.filters.c_str(), -1, SQLITE_TRANSIENT);
+        BindAnswer(insert, RandomAnswer(random, atMs += 1000), 1);
         if (sqlite3_step(insert) != SQLITE_DONE) {
             state.SkipWithError(sqlite3_errmsg(db));
             break;
@@ -129,7 +120,7 @@ void OpenMillion(benchmark::State &state)
     for (auto _ : state) {
         History history;
         if (history.Open(Million().path, LastMs) != HistoryState::Ok)
-            state.SkipWithError(history.StatusSentence().c_str());
+            state.SkipWithError(Why(history).c_str());
     }
 }
 
@@ -151,13 +142,13 @@ void ByKind(benchmark::State &state)
         benchmark::DoNotOptimize(history.ByKind(scope));
 }
 
-void ByGroup(benchmark::State &state)
+void ByTruth(benchmark::State &state)
 {
     History &history = MillionHistory(state);
     const Scope scope = ScopeFor(int(state.range(0)));
     SetScopeLabel(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(history.ByGroup(scope));
+        benchmark::DoNotOptimize(history.ByTruth(scope));
 }
 
 void Overview(benchmark::State &state)
@@ -184,7 +175,7 @@ void ConfusionKinds(benchmark::State &state)
     const Scope scope = ScopeFor(int(state.range(0)));
     SetScopeLabel(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(history.ConfusionKinds(1, 2, scope));
+        benchmark::DoNotOptimize(history.ConfusionKinds("1", "2", scope));
 }
 
 void ByDay(benchmark::State &state)
@@ -193,7 +184,7 @@ void ByDay(benchmark::State &state)
     const Scope scope = ScopeFor(int(state.range(0)));
     SetScopeLabel(state);
     for (auto _ : state)
-        benchmark::DoNotOptimize(history.ByDay(30, LastMs, scope));
+        benchmark::DoNotOptimize(history.ByDay(30, LastMs, 60, 4, scope));
 }
 
 // What the statistics window asks for when it opens on a scope: the count,
@@ -206,8 +197,8 @@ void AllStatistics(benchmark::State &state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(history.CountAnswers(scope));
         benchmark::DoNotOptimize(history.Overview(scope));
-        benchmark::DoNotOptimize(history.ConfusionKinds(1, 2, scope));
-        benchmark::DoNotOptimize(history.ByDay(30, LastMs, scope));
+        benchmark::DoNotOptimize(history.ConfusionKinds("1", "2", scope));
+        benchmark::DoNotOptimize(history.ByDay(30, LastMs, 60, 4, scope));
     }
 }
 
@@ -217,8 +208,8 @@ void ForEachAnswer(benchmark::State &state)
     std::int64_t rows = 0;
     for (auto _ : state) {
         std::int64_t sum = 0;
-        history.ForEachAnswer([&](const tarvik::AnswerTrace &trace) {
-            sum += trace.answerMs + trace.right + std::int64_t(trace.kind.size());
+        history.ForEachAnswer([&](const tarvik::AnswerRecord &answer) {
+            sum += answer.answerMs + answer.right + answer.Kind().Id();
             ++rows;
         });
         benchmark::DoNotOptimize(sum);
@@ -235,11 +226,11 @@ void ReplayLastDay(benchmark::State &state)
     for (auto _ : state) {
         std::int64_t sum = 0;
         history.ForEachAnswer(
-            [&](const tarvik::AnswerTrace &trace) {
-                sum += trace.answerMs;
+            [&](const tarvik::AnswerRecord &answer) {
+                sum += answer.answerMs;
                 ++rows;
             },
-            Scope{LastMs - DayMs + 1, std::nullopt});
+            Scope{.sinceMs = LastMs - DayMs + 1});
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(rows);
@@ -268,7 +259,7 @@ BENCHMARK(RecordFloor);
 BENCHMARK(OpenMillion)->Unit(benchmark::kMillisecond);
 BENCHMARK(CountAnswers)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ByKind)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(ByGroup)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ByTruth)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Overview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Confusion)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConfusionKinds)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

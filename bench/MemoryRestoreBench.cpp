@@ -37,11 +37,10 @@ bool MakeSnapshot(History &history)
 {
     MemoryModel memory;
     std::int64_t covered = 0;
-    const bool read = history.ForEachAnswer([&](const AnswerTrace &trace) {
-        if (trace.atMs > SnapshotMs)
+    const bool read = history.ForEachAnswer([&](const AnswerRecord &answer) {
+        if (answer.atMs > SnapshotMs)
             return;
-        if (const std::optional<HandKind> kind = HandKind::Parse(trace.kind))
-            memory.Record({trace.atMs, kind->Id(), trace.right, int(trace.answerMs)});
+        memory.Record({answer.atMs, answer.Kind().Id(), answer.right, int(answer.answerMs)});
         ++covered;
     });
     return read && history.SaveSnapshot(MemoryKeeper::SnapshotName, {covered, SnapshotMs, memory.Text()});
@@ -91,7 +90,7 @@ void SaveSnapshot(benchmark::State &state)
     const Snapshot snapshot{Answers, LastMs, memory.Text()};
     for (auto _ : state) {
         if (!history.SaveSnapshot(MemoryKeeper::SnapshotName, snapshot)) {
-            state.SkipWithError(history.StatusSentence().c_str());
+            state.SkipWithError(std::to_string(int(history.State())).c_str());
             break;
         }
     }

@@ -1,5 +1,7 @@
 #include "MillionAnswers.h"
 
+#include "trainer/BuiltInCharts.h"
+
 #include <sqlite3.h>
 
 #include <array>
@@ -42,59 +44,64 @@ const fs::path &BenchFolder()
     return folder.Path();
 }
 
-// The 169 hand kinds and a group for each (the figures do not depend on
-// which group a kind is in, only on there being nine).
-namespace {
-
-struct Kinds {
-    std::array<std::string, 169> names;
-    std::array<int, 169> groups{};
-
-    Kinds()
-    {
-        const char ranks[] = "AKQJT98765432";
-        int n = 0;
-        for (int high = 0; high < 13; ++high) {
-            for (int low = high; low < 13; ++low) {
-                if (high == low) {
-                    names[n++] = std::string{ranks[high], ranks[low]};
-                } else {
-                    names[n++] = std::string{ranks[high], ranks[low], 's'};
-                    names[n++] = std::string{ranks[high], ranks[low], 'o'};
-                }
-            }
-        }
-        for (int i = 0; i < 169; ++i)
-            groups[i] = (i * 7) % 9;
-    }
-};
-
-const Kinds &AllKinds()
-{
-    static const Kinds kinds;
-    return kinds;
-}
-
-} // namespace
-
+// A group for each of the 169 hand kinds (the figures do not depend on which
+// group a kind is in, only on there being nine).
 AnswerRecord RandomAnswer(std::mt19937 &random, std::int64_t atMs)
 {
-    const Kinds &kinds = AllKinds();
-    const int kind = int(random() % 169);
+    static const std::string fingerprint = BuiltInCharts::HandGroups().Fingerprint();
+    const HandKind kind(int(random() % HandKind::Count));
+    const auto hands = kind.OrderedHands();
     AnswerRecord answer;
     answer.atMs = atMs;
-    answer.firstValue = 1 + int(random() % 13);
-    answer.firstSuit = int(random() % 4);
-    answer.secondValue = 1 + int(random() % 13);
-    answer.secondSuit = int(random() % 4);
-    answer.kind = kinds.names[kind];
-    answer.trueGroup = kinds.groups[kind];
-    answer.right = random() % 5 != 0;
-    answer.answer = answer.right ? answer.trueGroup : int(random() % 9);
-    answer.right = answer.answer == answer.trueGroup;
+    answer.utcOffsetMinutes = 60;
+    answer.chartId = BuiltInCharts::HandGroupsId;
+    answer.chartFingerprint = fingerprint;
+    answer.hand = hands[random() % hands.size()];
+    answer.truth = (kind.Id() * 7) % 9;
+    const bool right = random() % 5 != 0;
+    answer.given = right ? answer.truth : int(random() % 9);
+    answer.right = answer.given == answer.truth;
+    answer.truthLabel = std::to_string(answer.truth);
+    answer.givenLabel = std::to_string(answer.given);
     answer.answerMs = 300 + std::int64_t(random() % 2000) + std::int64_t(random() % 2000);
     answer.filters = "zero-off,pairs,ace,weak";
     return answer;
+}
+
+const char *const InsertAnswerSql =
+    "INSERT INTO answers(at_ms, utc_offset_minutes, chart_id, chart_fingerprint, first_value,"
+    " first_suit, second_value, second_suit, true_group, answer_group, truth_label, given_label,"
+    " cell, grading, random_number, right, answer_ms, looked_up, repeated, filters, run_id, kind)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18,"
+    " ?19, ?20, ?21, ?22)";
+
+void BindAnswer(sqlite3_stmt *insert, const AnswerRecord &a, std::int64_t runId)
+{
+    const auto text = [insert](int index, const std::string &value) {
+        sqlite3_bind_text(insert, index, value.c_str(), -1, SQLITE_TRANSIENT);
+    };
+    sqlite3_bind_int64(insert, 1, a.atMs);
+    sqlite3_bind_int(insert, 2, a.utcOffsetMinutes);
+    text(3, a.chartId);
+    text(4, a.chartFingerprint);
+    sqlite3_bind_int(insert, 5, a.hand.first.value);
+    sqlite3_bind_int(insert, 6, int(a.hand.first.suit));
+    sqlite3_bind_int(insert, 7, a.hand.second.value);
+    sqlite3_bind_int(insert, 8, int(a.hand.second.suit));
+    sqlite3_bind_int(insert, 9, a.truth);
+    sqlite3_bind_int(insert, 10, a.given);
+    text(11, a.truthLabel);
+    text(12, a.givenLabel);
+    text(13, a.cell);
+    sqlite3_bind_int(insert, 14, int(a.grading));
+    sqlite3_bind_int(insert, 15, a.randomNumber);
+    sqlite3_bind_int(insert, 16, a.right ? 1 : 0);
+    sqlite3_bind_int64(insert, 17, a.answerMs);
+    sqlite3_bind_int(insert, 18, a.lookedUp ? 1 : 0);
+    sqlite3_bind_int(insert, 19, a.repeated ? 1 : 0);
+    text(20, a.filters);
+    sqlite3_bind_int64(insert, 21, runId);
+    text(22, a.Kind().Text());
 }
 
 namespace {
@@ -130,12 +137,7 @@ MillionFile MakeMillion()
              Check(sqlite3_prepare_v2(db, "INSERT INTO runs(started_ms) VALUES(?1)", -1, &run,
                                       nullptr),
                    db, "prepare run") &&
-             Check(sqlite3_prepare_v2(
-                       db,
-                       "INSERT INTO answers(at_ms, first_value, first_suit, second_value,"
-                       " second_suit, kind, true_group, answer_group, right, answer_ms, run_id,"
-                       " filters) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
-                       -1, &insert, nullptr),
+             Check(sqlite3_prepare_v2(db, InsertAnswerSql, -1, &insert, nullptr),
                    db, "prepare answer");
         std::mt19937 random(12345);
         for (int i = 0; ok && i < Answers; ++i) {
@@ -146,19 +148,7 @@ MillionFile MakeMillion()
                 sqlite3_reset(run);
                 lastRun = sqlite3_last_insert_rowid(db);
             }
-            const AnswerRecord a = RandomAnswer(random, atMs);
-            sqlite3_bind_int64(insert, 1, a.atMs);
-            sqlite3_bind_int(insert, 2, a.firstValue);
-            sqlite3_bind_int(insert, 3, a.firstSuit);
-            sqlite3_bind_int(insert, 4, a.secondValue);
-            sqlite3_bind_int(insert, 5, a.secondSuit);
-            sqlite3_bind_text(insert, 6, a.kind.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(insert, 7, a.trueGroup);
-            sqlite3_bind_int(insert, 8, a.answer);
-            sqlite3_bind_int(insert, 9, a.right ? 1 : 0);
-            sqlite3_bind_int64(insert, 10, a.answerMs);
-            sqlite3_bind_int64(insert, 11, lastRun);
-            sqlite3_bind_text(insert, 12, a.filters.c_str(), -1, SQLITE_TRANSIENT);
+            BindAnswer(insert, RandomAnswer(random, atMs), lastRun);
             ok = ok && Check(sqlite3_step(insert), db, "answer");
             sqlite3_reset(insert);
         }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <random>
 
+struct sqlite3_stmt;
+
 namespace tarvik::bench {
 
 constexpr std::int64_t StartMs = 1735689600000; // 2025-01-01T00:00:00Z
@@ -24,8 +26,13 @@ constexpr std::int64_t LastMs = StartMs + std::int64_t(Answers - 1) * MinuteMs;
 // The folder the benchmark's files go in.
 const std::filesystem::path &BenchFolder();
 
-// One random answer at a time.
+// One random answer of the built-in chart at a time.
 AnswerRecord RandomAnswer(std::mt19937 &random, std::int64_t atMs);
+
+// Every column History writes for an answer, as a bare INSERT: ?1 ... ?22,
+// bound by BindAnswer.
+extern const char *const InsertAnswerSql;
+void BindAnswer(sqlite3_stmt *insert, const AnswerRecord &answer, std::int64_t runId);
 
 struct MillionFile {
     std::filesystem::path path;

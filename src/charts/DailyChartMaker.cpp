@@ -5,7 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QDateTime>
+#include <QDate>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -36,7 +36,8 @@ void DailyChartMaker::Fill(QWidget *chart, const std::vector<DayStatistics> &day
         most = std::max(most, day.answers);
         if (day.answers > 0)
             success->append(double(i), 100.0 * double(day.right) / double(day.answers));
-        labels << QDateTime::fromMSecsSinceEpoch(day.dayStartMs, Qt::UTC).toString(QStringLiteral("d"));
+        // The player's own date, whatever the offset.
+        labels << QDate(1970, 1, 1).addDays(day.date).toString(QStringLiteral("d"));
     }
     auto *bars = new QBarSeries;
     bars->append(answers);
@@ -60,7 +61,7 @@ void DailyChartMaker::Fill(QWidget *chart, const std::vector<DayStatistics> &day
     rateAxis->setTitleText(QStringLiteral("Success %"));
     daily->addAxis(rateAxis, Qt::AlignRight);
     success->attachAxis(rateAxis);
-    daysAxis->setTitleText(QStringLiteral("Day of the month (UTC)"));
+    daysAxis->setTitleText(QStringLiteral("Day of the month"));
     // Thirty two-digit labels side by side: small enough to stay whole.
     QFont dayFont = daysAxis->labelsFont();
     dayFont.setPixelSize(9);

@@ -44,5 +44,5 @@ LoadedDailyChart LoadDailyChart(const QString &file);
 
 // Its number changes with the interface or with DayStatistics: a plugin left
 // from another version is then refused rather than misread.
-#define TarvikDailyChartFactory_iid "org.tarvik.DailyChartFactory/1"
+#define TarvikDailyChartFactory_iid "org.tarvik.DailyChartFactory/2"
 Q_DECLARE_INTERFACE(tarvik::DailyChartFactory, TarvikDailyChartFactory_iid)

@@ -18,6 +18,7 @@
 #include "platform/PictureView.h"
 #include "platform/ScreenPlacement.h"
 #include "platform/WebAddress.h"
+#include "trainer/BuiltInCharts.h"
 #include "trainer/HandKind.h"
 
 #include <QAction>
@@ -686,15 +687,22 @@ void MainWindow::AnswerScored(const ScoredAnswer &answer)
 {
     if (!m_history)
         return;
+    const HandChart &chart = BuiltInCharts::HandGroups();
+    // The built-in chart never changes: its fingerprint is taken once.
+    static const std::string fingerprint = chart.Fingerprint();
+    const auto label = [&chart](int answer) {
+        return chart.IsAnswer(answer) ? chart.Answer(answer).label : std::string();
+    };
     AnswerRecord record;
     record.atMs = answer.row.atMs;
-    record.firstValue = answer.first.value;
-    record.firstSuit = int(answer.first.suit);
-    record.secondValue = answer.second.value;
-    record.secondSuit = int(answer.second.suit);
-    record.kind = HandKind(answer.row.kind).Text();
-    record.trueGroup = answer.group;
-    record.answer = answer.answer;
+    record.utcOffsetMinutes = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    record.chartId = chart.Id();
+    record.chartFingerprint = fingerprint;
+    record.hand = {answer.first, answer.second};
+    record.truth = answer.group;
+    record.given = answer.answer;
+    record.truthLabel = label(answer.group);
+    record.givenLabel = label(answer.answer);
     record.right = answer.row.right;
     record.answerMs = answer.row.answerMs;
     record.filters = filtersInForce();

@@ -1,5 +1,6 @@
 #include "forms/MemoryKeeper.h"
 
+#include "history/AnswerRow.h"
 #include "history/History.h"
 #include "trainer/HandKind.h"
 
@@ -13,7 +14,7 @@ MemoryKeeper::Start MemoryKeeper::Restore(History *history)
     m_exact = false;
     if (!history)
         return Start::NoHistory;
-    auto replay = [this](const AnswerTrace &trace) { ReplayFrom(trace); };
+    auto replay = [this](const AnswerRecord &answer) { ReplayFrom(answer); };
 
     if (const std::optional<Snapshot> snapshot = history->LoadSnapshot(SnapshotName);
         snapshot && m_memory.Restore(snapshot->data)) {
@@ -35,15 +36,15 @@ MemoryKeeper::Start MemoryKeeper::Restore(History *history)
     return Start::Rebuilt;
 }
 
-void MemoryKeeper::ReplayFrom(const AnswerTrace &trace)
+void MemoryKeeper::ReplayFrom(const AnswerRecord &answer)
 {
-    // A row of a kind this Tarvik does not know still counts as covered: the
+    // A row of values this Tarvik does not know still counts as covered: the
     // history counts it, and a rebuild skips it as well.
-    if (const std::optional<HandKind> kind = HandKind::Parse(trace.kind))
-        m_memory.Record(KindAnswer{trace.atMs, kind->Id(), trace.right, int(trace.answerMs)});
+    if (AnswerRow::CanKeep(answer))
+        m_memory.Record(KindAnswer{answer.atMs, answer.Kind().Id(), answer.right, int(answer.answerMs)});
     ++m_coversAnswers;
     ++m_unsaved;
-    m_coversMs = trace.atMs;
+    m_coversMs = answer.atMs;
 }
 
 void MemoryKeeper::Recorded(const KindAnswer &answer, bool kept)

@@ -8,7 +8,7 @@
 namespace tarvik {
 
 class History;
-struct AnswerTrace;
+struct AnswerRecord;
 
 // Keeps the memory of the hand kinds and the answer history in step from one
 // run to the next. At start it restores the memory from the snapshot kept in
@@ -43,7 +43,7 @@ public:
     bool Save();
 
 private:
-    void ReplayFrom(const AnswerTrace &trace);
+    void ReplayFrom(const AnswerRecord &answer);
 
     MemoryModel &m_memory;
     History *m_history = nullptr;

@@ -150,7 +150,10 @@ void OpenHistory(ApplicationWindows &windows, const QString &file)
 {
     const std::int64_t now = QDateTime::currentMSecsSinceEpoch();
     windows.history = std::make_unique<History>();
-    windows.history->Open(file.toStdString(), now);
+    // An older file's answers kept no UTC offset: this machine's is the best guess.
+    HistoryOptions options;
+    options.legacyUtcOffsetMinutes = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    windows.history->Open(file.toStdString(), now, options);
     windows.history->StartRun(now);
     windows.mainWindow->SetHistory(windows.history.get());
 }

@@ -2,7 +2,10 @@
 
 #include "forms/ApplicationTitle.h"
 #include "forms/HandAccuracyGrid.h"
+#include "forms/HistoryStatusText.h"
 #include "history/History.h"
+#include "history/PlayerDays.h"
+#include "trainer/BuiltInCharts.h"
 #include "trainer/HandKind.h"
 #include "trainer/MemoryModel.h"
 
@@ -52,6 +55,18 @@ QString DueText(double dueInDays)
     if (dueInDays < 1)
         return QStringLiteral("due in %1 h").arg(dueInDays * 24, 0, 'f', 1);
     return QStringLiteral("due in %1 days").arg(dueInDays, 0, 'f', 1);
+}
+
+// The UTC offset of the local clock at that time, in minutes.
+int UtcOffsetMinutesAt(std::int64_t ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc() / 60;
+}
+
+// The chart the window shows: the built-in groups, whose answer i is group i.
+const HandChart &ShownChart()
+{
+    return BuiltInCharts::HandGroups();
 }
 
 QTableWidgetItem *ReadOnlyItem(const QString &text)
@@ -115,14 +130,15 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     handsLayout->addWidget(legend);
     m_ui.tabs->addTab(handsPage, QStringLiteral("&Hands"));
 
-    m_ui.confusions = new QTableWidget(GroupCount, GroupCount);
+    const int answers = ShownChart().AnswerCount();
+    m_ui.confusions = new QTableWidget(answers, answers);
     m_ui.confusions->setObjectName(QStringLiteral("ConfusionTable"));
     m_ui.confusions->setAccessibleName(QStringLiteral("True group by answered group"));
     m_ui.confusions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui.confusions->setSelectionMode(QAbstractItemView::SingleSelection);
     QStringList groupNames;
-    for (int group = 0; group < GroupCount; ++group)
-        groupNames << QString::number(group);
+    for (const ChartAnswer &answer : ShownChart().Answers())
+        groupNames << QString::fromStdString(answer.label);
     m_ui.confusions->setHorizontalHeaderLabels(groupNames);
     m_ui.confusions->setVerticalHeaderLabels(groupNames);
     m_ui.confusions->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -140,7 +156,7 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     confusionLayout->addWidget(m_ui.confusionKinds, 1);
     m_ui.tabs->addTab(confusionPage, QStringLiteral("C&onfusions"));
 
-    m_ui.groups = new QTableWidget(GroupCount, 3);
+    m_ui.groups = new QTableWidget(answers, 3);
     m_ui.groups->setObjectName(QStringLiteral("GroupTable"));
     m_ui.groups->setAccessibleName(QStringLiteral("Success by group"));
     m_ui.groups->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -201,9 +217,13 @@ tarvik::Scope StatisticsWindow::HistoryScope() const
         // Before the run is written there is nothing of it to show.
         scope.runId = m_history.CurrentRun().value_or(-1);
         break;
-    case StatisticsScope::LastSevenDays:
-        scope.sinceMs = m_nowMs() - 7 * kDayMs;
+    case StatisticsScope::LastSevenDays: {
+        // Seven of the player's days: today and the six before.
+        const std::int64_t now = m_nowMs();
+        scope.sinceMs = PlayerDays::SinceLastDays(7, now, UtcOffsetMinutesAt(now),
+                                                  PlayerDays::DefaultDayStartHour);
         break;
+    }
     case StatisticsScope::AllTime:
         break;
     }
@@ -241,9 +261,9 @@ void StatisticsWindow::Refresh()
     const StatisticsOverview overview = m_history.Overview(HistoryScope());
     fillHands(overview.kinds);
     fillConfusions(overview.confusion);
-    fillGroups(overview.groups);
+    fillGroups(overview.truths);
     fillDaily();
-    m_ui.status->setText(QString::fromStdString(m_history.StatusSentence()));
+    m_ui.status->setText(HistoryStatusText::Sentence(m_history.Status()));
 }
 
 void StatisticsWindow::fillHands(const std::vector<KindStatistics> &kinds)
@@ -287,13 +307,24 @@ void StatisticsWindow::fillHands(const std::vector<KindStatistics> &kinds)
     m_ui.hands->SetCells(cells);
 }
 
-void StatisticsWindow::fillConfusions(const ConfusionMatrix &counts)
+void StatisticsWindow::fillConfusions(const ConfusionMatrix &cells)
 {
-    for (int row = 0; row < GroupCount; ++row) {
+    // Rows and columns in the chart's order; labels it does not have (a
+    // newer Tarvik's) are not shown.
+    const HandChart &chart = ShownChart();
+    const std::size_t answers = std::size_t(chart.AnswerCount());
+    std::vector<std::vector<std::int64_t>> counts(answers, std::vector<std::int64_t>(answers));
+    for (const ConfusionCell &cell : cells) {
+        const std::optional<int> truth = chart.FindAnswer(cell.truthLabel);
+        const std::optional<int> given = chart.FindAnswer(cell.givenLabel);
+        if (truth && given)
+            counts[std::size_t(*truth)][std::size_t(*given)] += cell.count;
+    }
+    for (int row = 0; row < int(answers); ++row) {
         std::int64_t rowTotal = 0;
         for (std::int64_t count : counts[std::size_t(row)])
             rowTotal += count;
-        for (int column = 0; column < GroupCount; ++column) {
+        for (int column = 0; column < int(answers); ++column) {
             const std::int64_t count = counts[std::size_t(row)][std::size_t(column)];
             auto *item = ReadOnlyItem(
                 count == 0 ? QString()
@@ -313,20 +344,31 @@ void StatisticsWindow::fillConfusions(const ConfusionMatrix &counts)
     m_ui.confusionKinds->clear();
 }
 
-void StatisticsWindow::showKindsOf(int trueGroup, int answered)
+void StatisticsWindow::showKindsOf(int truth, int given)
 {
+    const HandChart &chart = ShownChart();
     m_ui.confusionKinds->clear();
-    const std::vector<KindCount> kinds = m_history.ConfusionKinds(trueGroup, answered, HistoryScope());
+    if (!chart.IsAnswer(truth) || !chart.IsAnswer(given))
+        return;
+    const std::string &truthLabel = chart.Answer(truth).label;
+    const std::string &givenLabel = chart.Answer(given).label;
+    const std::vector<KindCount> kinds = m_history.ConfusionKinds(truthLabel, givenLabel, HistoryScope());
     for (const KindCount &kind : kinds)
         m_ui.confusionKinds->addItem(QStringLiteral("%1: %2").arg(QString::fromStdString(kind.kind)).arg(kind.count));
     if (kinds.empty())
-        m_ui.confusionKinds->addItem(QStringLiteral("No answers of group %1 as %2.").arg(trueGroup).arg(answered));
+        m_ui.confusionKinds->addItem(QStringLiteral("No answers of group %1 as %2.")
+                                         .arg(QString::fromStdString(truthLabel), QString::fromStdString(givenLabel)));
 }
 
-void StatisticsWindow::fillGroups(const std::array<GroupStatistics, GroupCount> &groups)
+void StatisticsWindow::fillGroups(const std::vector<LabelStatistics> &truths)
 {
-    for (int group = 0; group < GroupCount; ++group) {
-        const GroupStatistics &stats = groups[std::size_t(group)];
+    const HandChart &chart = ShownChart();
+    for (int group = 0; group < chart.AnswerCount(); ++group) {
+        LabelStatistics stats;
+        for (const LabelStatistics &truth : truths) {
+            if (truth.label == chart.Answer(group).label)
+                stats = truth;
+        }
         const bool any = stats.answers > 0;
         m_ui.groups->setItem(group, 0, ReadOnlyItem(QString::number(stats.answers)));
         m_ui.groups->setItem(group, 1, ReadOnlyItem(any ? Percent(stats.successRate) : QString()));
@@ -339,7 +381,10 @@ void StatisticsWindow::fillDaily()
     if (!m_dailyChart)
         return;
     // The chart always covers the last 30 days; the scope narrows it further.
-    m_dailyChart->Fill(m_ui.daily, m_history.ByDay(DaysShown, m_nowMs(), HistoryScope()));
+    // The player's days, on today's clock.
+    const std::int64_t now = m_nowMs();
+    m_dailyChart->Fill(m_ui.daily, m_history.ByDay(DaysShown, now, UtcOffsetMinutesAt(now),
+                                                   PlayerDays::DefaultDayStartHour, HistoryScope()));
 }
 
 bool StatisticsWindow::ExportTo(const QString &fileName)

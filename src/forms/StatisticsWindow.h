@@ -85,12 +85,12 @@ protected:
 
 private:
     void createControls(const QString &chartPlugin);
-    void showKindsOf(int trueGroup, int answered);
+    void showKindsOf(int truth, int given);
     void exportAfterAsking();
     tarvik::Scope HistoryScope() const;
     void fillHands(const std::vector<KindStatistics> &kinds);
-    void fillConfusions(const ConfusionMatrix &counts);
-    void fillGroups(const std::array<GroupStatistics, GroupCount> &groups);
+    void fillConfusions(const ConfusionMatrix &cells);
+    void fillGroups(const std::vector<LabelStatistics> &truths);
     void fillDaily();
 
     History &m_history;

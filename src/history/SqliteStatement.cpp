@@ -25,13 +25,17 @@ SqliteStatement &SqliteStatement::operator=(SqliteStatement &&other) noexcept
     return *this;
 }
 
-int SqliteStatement::Prepare(sqlite3 *db, std::string_view sql)
+int SqliteStatement::Prepare(sqlite3 *db, std::string_view sql, std::string_view *rest)
 {
     sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
+    const char *tail = nullptr;
     // Kept for the life of the connection: tell the planner so.
-    return sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_stmt,
-                              nullptr);
+    const int rc = sqlite3_prepare_v3(db, sql.data(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &m_stmt, &tail);
+    if (rest)
+        *rest = rc == SQLITE_OK && tail ? sql.substr(std::size_t(tail - sql.data())) : std::string_view();
+    return rc;
 }
 
 void SqliteStatement::Bind(int index, std::int64_t value)

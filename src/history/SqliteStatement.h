@@ -19,8 +19,10 @@ public:
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
-    // SQLITE_OK or the error; on error the statement stays empty.
-    int Prepare(sqlite3 *db, std::string_view sql);
+    // SQLITE_OK or the error; on error the statement stays empty. The first
+    // statement of sql is prepared; `rest`, if given, receives the text after
+    // it. Nothing but blanks and comments leaves the statement empty.
+    int Prepare(sqlite3 *db, std::string_view sql, std::string_view *rest = nullptr);
     bool IsPrepared() const { return m_stmt != nullptr; }
 
     // Parameters count from 1, as in SQL's ?1.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,13 +7,16 @@
 
 namespace tarvik {
 
-inline constexpr int GroupCount = 9;
-
-// Which answers a statistic covers: since a time (0 = all time), and
-// optionally only one run of the program.
+// Which answers a statistic covers: one chart's, since a time (0 = all
+// time), and optionally only one run of the program.
 struct Scope {
+    // Empty: the built-in hand groups, the chart of the main drill.
+    std::string chartId{};
     std::int64_t sinceMs = 0;
-    std::optional<std::int64_t> runId;
+    std::optional<std::int64_t> runId{};
+    // Every chart's answers, chartId left aside: what an export of the whole
+    // history writes, chart after chart.
+    bool everyChart = false;
 };
 
 struct KindStatistics {
@@ -26,22 +28,39 @@ struct KindStatistics {
     std::int64_t lastAnsweredMs = 0;
 };
 
-struct GroupStatistics {
+// The answers whose right answer carried one label of the chart.
+struct LabelStatistics {
+    std::string label;
     std::int64_t answers = 0;
-    double successRate = 0;      // 0..1; 0 when there is no answer
-    double medianAnswerMs = 0;   // 0 when there is no answer
+    double successRate = 0;    // 0..1
+    double medianAnswerMs = 0;
 };
 
-// counts[trueGroup][answeredGroup]
-using ConfusionMatrix = std::array<std::array<std::int64_t, GroupCount>, GroupCount>;
+// How often an answer with `truthLabel` right was answered `givenLabel`.
+struct ConfusionCell {
+    std::string truthLabel;
+    std::string givenLabel;
+    std::int64_t count = 0;
+
+    friend bool operator==(const ConfusionCell &, const ConfusionCell &) = default;
+};
+
+// The cells that have answers, in order of truth label, then given label.
+// The labels are the rows' own: a caller orders them by its chart and shows
+// those it does not know (another chart's, a newer Tarvik's) apart or not.
+using ConfusionMatrix = std::vector<ConfusionCell>;
 
 struct KindCount {
     std::string kind;
     std::int64_t count = 0;
 };
 
+// One of the player's days (PlayerDays.h).
 struct DayStatistics {
-    std::int64_t dayStartMs = 0; // UTC midnight
+    // Its calendar date, as days since 1970-01-01.
+    std::int64_t date = 0;
+    // When it starts, under the UTC offset the question was asked with.
+    std::int64_t dayStartMs = 0;
     std::int64_t answers = 0;
     std::int64_t right = 0;
 };
@@ -49,9 +68,9 @@ struct DayStatistics {
 // What the statistics window shows at once.
 struct StatisticsOverview {
     std::int64_t answers = 0;
-    std::vector<KindStatistics> kinds; // in order of kind
-    std::array<GroupStatistics, GroupCount> groups{};
-    ConfusionMatrix confusion{};
+    std::vector<KindStatistics> kinds;   // in order of kind
+    std::vector<LabelStatistics> truths; // in order of label
+    ConfusionMatrix confusion;
 };
 
 } // namespace tarvik

@@ -237,7 +237,8 @@ TEST_F(Desktop, AnswersAreKeptAndTheNextRunsStatisticsShowThem)
     }
 
     History history;
-    ASSERT_EQ(history.Open(file.toStdString(), 0), HistoryState::Ok) << history.StatusSentence();
+    ASSERT_EQ(history.Open(file.toStdString(), 0), HistoryState::Ok)
+        << history.Status().systemReason;
     ASSERT_EQ(history.CountAnswers(), 2) << "one row per scored answer";
     const auto kinds = history.ByKind();
     ASSERT_EQ(kinds.size(), 1u);

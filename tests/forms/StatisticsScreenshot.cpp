@@ -5,6 +5,7 @@
 //   tarvik_statistics_screenshot <folder>   writes statistics.png and statistics-days.png
 #include "forms/StatisticsWindow.h"
 #include "history/History.h"
+#include "trainer/BuiltInCharts.h"
 #include "trainer/HandKind.h"
 
 #include <QApplication>
@@ -70,13 +71,12 @@ int main(int argc, char **argv)
             const auto hand = kind.OrderedHands().front();
             tarvik::AnswerRecord record;
             record.atMs = kNow - day * kDay - 3 * 60 * 60 * 1000 + i * 20000;
-            record.firstValue = hand.first.value;
-            record.firstSuit = int(hand.first.suit);
-            record.secondValue = hand.second.value;
-            record.secondSuit = int(hand.second.suit);
-            record.kind = kind.Text();
-            record.trueGroup = group;
-            record.answer = right ? group : (group + 1 + int(random() % 2)) % 9;
+            record.chartId = tarvik::BuiltInCharts::HandGroupsId;
+            record.hand = hand;
+            record.truth = group;
+            record.given = right ? group : (group + 1 + int(random() % 2)) % 9;
+            record.truthLabel = std::to_string(record.truth);
+            record.givenLabel = std::to_string(record.given);
             record.right = right;
             record.answerMs = 900 + int(random() % 2500);
             record.filters = "uniform";

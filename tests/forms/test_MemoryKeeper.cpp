@@ -1,12 +1,16 @@
 #include "forms/MemoryKeeper.h"
+#include "history/AnswerRow.h"
 #include "history/History.h"
 #include "history/SqliteConnection.h"
+#include "trainer/BuiltInCharts.h"
 #include "trainer/HandKind.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,16 +48,14 @@ std::vector<KindAnswer> ScriptedAnswers(int count, std::int64_t startMs, unsigne
 
 AnswerRecord RecordOf(const KindAnswer &row)
 {
-    const OrderedHand hand = HandKind(row.kind).OrderedHands().front();
     AnswerRecord record;
     record.atMs = row.atMs;
-    record.firstValue = hand.first.value;
-    record.firstSuit = int(hand.first.suit);
-    record.secondValue = hand.second.value;
-    record.secondSuit = int(hand.second.suit);
-    record.kind = HandKind(row.kind).Text();
-    record.trueGroup = 1;
-    record.answer = row.right ? 1 : 2;
+    record.chartId = BuiltInCharts::HandGroupsId;
+    record.hand = HandKind(row.kind).OrderedHands().front();
+    record.truth = 1;
+    record.given = row.right ? 1 : 2;
+    record.truthLabel = "1";
+    record.givenLabel = row.right ? "1" : "2";
     record.right = row.right;
     record.answerMs = row.answerMs;
     record.filters = "uniform";
@@ -64,9 +66,9 @@ AnswerRecord RecordOf(const KindAnswer &row)
 std::string RebuiltText(History &history)
 {
     MemoryModel memory;
-    EXPECT_TRUE(history.ForEachAnswer([&memory](const AnswerTrace &trace) {
-        if (const std::optional<HandKind> kind = HandKind::Parse(trace.kind))
-            memory.Record({trace.atMs, kind->Id(), trace.right, int(trace.answerMs)});
+    EXPECT_TRUE(history.ForEachAnswer([&memory](const AnswerRecord &answer) {
+        if (AnswerRow::CanKeep(answer))
+            memory.Record({answer.atMs, answer.Kind().Id(), answer.right, int(answer.answerMs)});
     }));
     return memory.Text();
 }
@@ -76,7 +78,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_EQ(history.Open(File(), kT0), HistoryState::Ok) << history.StatusSentence();
+        ASSERT_EQ(history.Open(File(), kT0), HistoryState::Ok);
     }
 
     std::string File() const { return dir.filePath(QStringLiteral("history.sqlite3")).toStdString(); }
@@ -85,7 +87,7 @@ protected:
     void Write(History &into, const std::vector<KindAnswer> &rows)
     {
         for (const KindAnswer &row : rows)
-            ASSERT_TRUE(into.Record(RecordOf(row))) << into.StatusSentence();
+            ASSERT_TRUE(into.Record(RecordOf(row))) << int(into.State());
     }
 
     // As the drill does: the memory records, then the history, then the keeper hears.
@@ -255,6 +257,59 @@ TEST_F(MemoryKeeperTest, ClearingTheHistoryEmptiesTheMemoryAndSnapshotsStartAfre
     MemoryKeeper restartedKeeper(restarted);
     EXPECT_EQ(restartedKeeper.Restore(&history), MemoryKeeper::Start::FromSnapshot);
     EXPECT_EQ(restarted.Text(), RebuiltText(history));
+}
+
+// A row a newer Tarvik wrote, of a card this one does not know, is not
+// recorded in the memory but is covered all the same: the history counts it
+// in the snapshot's answers, and a start then restores from the snapshot.
+TEST_F(MemoryKeeperTest, ARowOfValuesThisTarvikDoesNotKnowIsCoveredBySnapshots)
+{
+    Write(history, ScriptedAnswers(200, kT0, 11));
+    {
+        SqliteConnection raw;
+        ASSERT_EQ(raw.Open(File(), SQLITE_OPEN_READWRITE), SQLITE_OK);
+        ASSERT_EQ(raw.Exec("INSERT INTO answers(at_ms, first_value, first_suit, second_value,"
+                             " second_suit, kind, true_group, answer_group, right, answer_ms,"
+                             " chart_id, truth_label, given_label) VALUES(" +
+                             std::to_string(kT0 + 1) +
+                             ", 15, 0, 3, 1, 'X3o', 9, 9, 1, 800, 'hand-groups', '9', '9')"),
+                  SQLITE_OK);
+    }
+    MemoryModel memory;
+    MemoryKeeper keeper(memory);
+    ASSERT_EQ(keeper.Restore(&history), MemoryKeeper::Start::Rebuilt);
+    EXPECT_TRUE(keeper.Save());
+    EXPECT_EQ(CoveredBySnapshot(), 201);
+    MemoryModel restarted;
+    MemoryKeeper restartedKeeper(restarted);
+    EXPECT_EQ(restartedKeeper.Restore(&history), MemoryKeeper::Start::FromSnapshot);
+    EXPECT_EQ(restarted.Text(), RebuiltText(history));
+}
+
+// Answers merged in from another Tarvik's export, dated among the ones the
+// snapshot covers, make it stale: the memory is rebuilt with them.
+TEST_F(MemoryKeeperTest, AnImportOfEarlierAnswersRebuildsTheMemory)
+{
+    const std::vector<KindAnswer> rows = ScriptedAnswers(500, kT0, 12);
+    Write(history, rows);
+    {
+        MemoryModel memory;
+        MemoryKeeper keeper(memory);
+        keeper.Restore(&history);
+        ASSERT_TRUE(keeper.Save());
+    }
+    History laptop;
+    ASSERT_EQ(laptop.Open(dir.filePath(QStringLiteral("laptop.sqlite3")).toStdString(), kT0),
+              HistoryState::Ok);
+    Write(laptop, ScriptedAnswers(40, rows[100].atMs + 1, 13));
+    std::stringstream csv;
+    ASSERT_TRUE(laptop.ExportCsv(csv));
+    ASSERT_EQ(history.ImportCsv(csv).added, 40);
+
+    MemoryModel memory;
+    MemoryKeeper keeper(memory);
+    EXPECT_EQ(keeper.Restore(&history), MemoryKeeper::Start::Rebuilt);
+    EXPECT_EQ(memory.Text(), RebuiltText(history));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "forms/StartUp.h"
 #include "forms/StatisticsWindow.h"
 #include "history/History.h"
+#include "trainer/BuiltInCharts.h"
 #include "trainer/GroupTable.h"
 #include "trainer/HandKind.h"
 
@@ -49,16 +50,15 @@ constexpr std::int64_t kDay = 24LL * 60 * 60 * 1000;
 AnswerRecord Answer(std::int64_t atMs, const char *kind, int group, int answer, std::int64_t ms = 1500)
 {
     const HandKind handKind = *HandKind::Parse(kind);
-    const auto hand = handKind.OrderedHands().front();
     AnswerRecord record;
     record.atMs = atMs;
-    record.firstValue = hand.first.value;
-    record.firstSuit = int(hand.first.suit);
-    record.secondValue = hand.second.value;
-    record.secondSuit = int(hand.second.suit);
-    record.kind = kind;
-    record.trueGroup = group;
-    record.answer = answer;
+    record.chartId = BuiltInCharts::HandGroupsId;
+    record.chartFingerprint = BuiltInCharts::HandGroups().Fingerprint();
+    record.hand = handKind.OrderedHands().front();
+    record.truth = group;
+    record.given = answer;
+    record.truthLabel = std::to_string(group);
+    record.givenLabel = std::to_string(answer);
     record.right = group == answer;
     record.answerMs = ms;
     record.filters = "uniform";

@@ -1,5 +1,6 @@
 #include "RawDatabase.h"
 #include "SampleAnswer.h"
+#include "DescribeStatus.h"
 #include "TempFolder.h"
 #include "history/History.h"
 
@@ -95,10 +96,10 @@ TEST(HistoryCrashTest, AKilledWriterLosesAtMostTheAnswerBeingWritten)
         ASSERT_GE(reported.size(), killAfter);
 
         History history;
-        ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok) << history.StatusSentence();
+        ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok) << test::Describe(history.Status());
         std::vector<std::int64_t> thisRound;
-        ASSERT_TRUE(history.ForEachAnswer([&](const AnswerTrace &trace) {
-            thisRound.push_back(trace.answerMs);
+        ASSERT_TRUE(history.ForEachAnswer([&](const AnswerRecord &answer) {
+            thisRound.push_back(answer.answerMs);
         }));
         history.Close();
         ASSERT_GE(thisRound.size(), std::size_t(kept));

@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "DescribeStatus.h"
 #include "RawDatabase.h"
 #include "SampleAnswer.h"
 #include "TempFolder.h"
@@ -7,8 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <iostream>
+#include <thread>
+#include <vector>
+#include <sys/sysmacros.h>
 #include <fstream>
 #include <iterator>
 #include <sched.h>
@@ -79,9 +87,9 @@ TEST_F(HistoryFaultTest, GarbageIsMovedAsideWithItsSideFilesAndANewHistoryStarts
     EXPECT_EQ(Bytes(aside), garbage);
     // The -wal follows under the new name, where SQLite would look for it.
     EXPECT_EQ(Bytes(Plus(aside, "-wal")), wal);
-    EXPECT_EQ(history.StatusSentence(), "The history file " + file.string() +
-                                            " was damaged, so Tarvik moved it to " +
-                                            aside.string() + " and started a new history.");
+    EXPECT_EQ(history.Status(), (HistoryStatus{.state = HistoryState::CorruptMovedAside,
+                                               .path = file,
+                                               .movedAsideTo = aside}));
 
     ASSERT_TRUE(history.StartRun(MovedAt).has_value());
     EXPECT_TRUE(history.Record(SampleAnswer(MovedAt, "AKs", 1, 1, 900)));
@@ -133,7 +141,89 @@ TEST_F(HistoryFaultTest, DamageFoundWhileWritingMovesTheFileAsideAndKeepsTheAnsw
     EXPECT_EQ(Bytes(history.MovedAsideTo()), bytes);
     // The run goes on in the new file, with the answer that met the damage.
     EXPECT_EQ(history.CountAnswers(), 1);
-    EXPECT_EQ(history.CountAnswers({0, history.CurrentRun()}), 1);
+    EXPECT_EQ(history.CountAnswers({.runId = history.CurrentRun()}), 1);
+}
+
+// Another Tarvik met the damage first: it moved the file aside and started a
+// new history under the name. This one, meeting the damage in the file it
+// opened, leaves the new one where it is and goes on in it.
+TEST_F(HistoryFaultTest, RecoveryMovesAsideOnlyTheFileFoundDamaged)
+{
+    {
+        History history;
+        ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok);
+        for (int i = 0; i < 500; ++i)
+            ASSERT_TRUE(history.Record(SampleAnswer(Day0 + i, "AKs", 1, 1, 900)));
+    }
+    // Damaged beyond the first page, so that opening it goes well.
+    std::string bytes = Bytes(file);
+    for (std::size_t i = 4096; i < bytes.size(); ++i)
+        bytes[i] = char(0xA5);
+    Write(file, bytes);
+    History mine;
+    ASSERT_EQ(mine.Open(file, Day0), HistoryState::Ok);
+
+    History other;
+    ASSERT_EQ(other.Open(file, MovedAt), HistoryState::Ok);
+    ASSERT_TRUE(other.StartRun(MovedAt).has_value());
+    ASSERT_TRUE(other.Record(SampleAnswer(MovedAt, "QQ", 1, 1, 700)));
+    ASSERT_EQ(other.State(), HistoryState::CorruptMovedAside);
+    const fs::path aside = other.MovedAsideTo();
+
+    EXPECT_TRUE(mine.Record(SampleAnswer(MovedAt + 1, "T9o", 7, 7, 800)))
+        << test::Describe(mine.Status());
+    EXPECT_EQ(mine.MovedAsideTo(), fs::path()) << "this one moved nothing";
+    // The new history holds both answers, under the name; one file aside.
+    EXPECT_EQ(RawDatabase(file).Int("SELECT COUNT(*) FROM answers"), 2);
+    EXPECT_EQ(Bytes(aside), bytes);
+    std::vector<std::string> movedAside;
+    for (const auto &entry : fs::directory_iterator(folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.find(".corrupt-") != std::string::npos && !companion)
+            movedAside.push_back(name);
+    }
+    EXPECT_EQ(movedAside, std::vector<std::string>{aside.filename().string()});
+}
+
+// Anything there but a regular file or nothing is left as it is: SQLite
+// would write its journal beside a device (/dev/full-journal), or read a FIFO.
+TEST_F(HistoryFaultTest, OnlyARegularFileOrANewPathIsOpened)
+{
+    const struct {
+        const char *name;
+        std::function<bool(const fs::path &)> make; // false: cannot be made here
+        FileProblem problem;
+    } cases[] = {
+        {"a FIFO", [](const fs::path &at) { return ::mkfifo(at.c_str(), 0644) == 0; },
+         FileProblem::NotARegularFile},
+        {"a device like /dev/null",
+         [](const fs::path &at) { return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+         FileProblem::NotARegularFile},
+        {"a link to nothing",
+         [](const fs::path &at) { return ::symlink("nowhere.sqlite3", at.c_str()) == 0; },
+         FileProblem::NotARegularFile},
+        {"a folder", [](const fs::path &at) { return fs::create_directory(at); },
+         FileProblem::IsAFolder},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder caseFolder;
+        const fs::path at = caseFolder / "history.sqlite3";
+        if (!c.make(at)) {
+            std::cout << "skipped " << c.name << ": " << std::strerror(errno) << "\n";
+            continue;
+        }
+        History history;
+        EXPECT_EQ(history.Open(at, Day0), HistoryState::Unavailable);
+        EXPECT_EQ(history.Status().problem, c.problem);
+        EXPECT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 900))) << "kept in memory";
+        history.Close();
+        std::vector<std::string> beside;
+        for (const auto &entry : fs::directory_iterator(caseFolder.Path()))
+            beside.push_back(entry.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{"history.sqlite3"}) << "nothing made beside it";
+    }
 }
 
 TEST_F(HistoryFaultTest, ALockHeldTooLongCostsOneAnswerAndTheNextIsSaved)
@@ -147,15 +237,41 @@ TEST_F(HistoryFaultTest, ALockHeldTooLongCostsOneAnswerAndTheNextIsSaved)
     ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO runs(started_ms) VALUES(0);"), SQLITE_OK);
     EXPECT_FALSE(history.Record(SampleAnswer(Day0 + 1, "AKs", 1, 1, 900)));
     EXPECT_EQ(history.State(), HistoryState::Busy);
-    EXPECT_EQ(history.StatusSentence(), "The history file " + file.string() +
-                                            " is locked by another program, so the last answer"
-                                            " was not saved.");
+    EXPECT_EQ(history.Status().failed, HistoryOperation::SavingAnswer);
+    EXPECT_EQ(history.Status().path, file);
     // Reading never waits for a writer.
     EXPECT_EQ(history.CountAnswers(), 1);
     EXPECT_EQ(history.State(), HistoryState::Busy);
 
     ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
     EXPECT_TRUE(history.Record(SampleAnswer(Day0 + 2, "AKs", 1, 1, 900)));
+    EXPECT_EQ(history.State(), HistoryState::Ok);
+    EXPECT_EQ(history.CountAnswers(), 2);
+}
+
+// Another Tarvik's write in progress is waited for: the answer is saved once
+// the lock goes, well within the busy timeout.
+TEST_F(HistoryFaultTest, ALockReleasedWithinTheBusyTimeoutIsWaitedForAndTheAnswerSaved)
+{
+    History history;
+    ASSERT_EQ(history.Open(file, Day0, {.busyTimeoutMs = 60'000}), HistoryState::Ok);
+    ASSERT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 900)));
+
+    RawDatabase other(file);
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE; INSERT INTO runs(started_ms) VALUES(0);"), SQLITE_OK);
+    std::atomic<bool> recording = false;
+    std::thread releaser([&] {
+        // Once the answer is on its way, and a while after, so that it meets
+        // the lock.
+        while (!recording)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.Exec("COMMIT");
+    });
+    recording = true;
+    const bool saved = history.Record(SampleAnswer(Day0 + 1, "QQ", 1, 1, 700));
+    releaser.join();
+    EXPECT_TRUE(saved) << test::Describe(history.Status());
     EXPECT_EQ(history.State(), HistoryState::Ok);
     EXPECT_EQ(history.CountAnswers(), 2);
 }
@@ -167,9 +283,8 @@ TEST_F(HistoryFaultTest, ALockHeldWhileOpeningIsRetriedWithTheNextAnswer)
 
     History history;
     EXPECT_EQ(history.Open(file, Day0, {.busyTimeoutMs = 100}), HistoryState::Busy);
-    EXPECT_EQ(history.StatusSentence(), "The history file " + file.string() +
-                                            " is locked by another program, so Tarvik will try"
-                                            " again with the next answer.");
+    EXPECT_EQ(history.Status().failed, HistoryOperation::Preparing);
+    EXPECT_EQ(history.Status().path, file);
     EXPECT_EQ(history.StartRun(Day0), std::nullopt);
     EXPECT_FALSE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 900)));
 
@@ -178,7 +293,7 @@ TEST_F(HistoryFaultTest, ALockHeldWhileOpeningIsRetriedWithTheNextAnswer)
     EXPECT_TRUE(history.Record(SampleAnswer(Day0 + 1, "AKs", 1, 1, 900)));
     EXPECT_EQ(history.State(), HistoryState::Ok);
     ASSERT_TRUE(history.CurrentRun().has_value());
-    EXPECT_EQ(history.CountAnswers({0, history.CurrentRun()}), 1);
+    EXPECT_EQ(history.CountAnswers({.runId = history.CurrentRun()}), 1);
     EXPECT_EQ(RawDatabase(file).Int("SELECT started_ms FROM runs"), Day0);
 }
 
@@ -205,14 +320,14 @@ TEST_F(HistoryFaultTest, AFolderWhereTheFileShouldBeLeavesTheRunInMemory)
     fs::create_directory(file);
     History history;
     EXPECT_EQ(history.Open(file, Day0), HistoryState::Unavailable);
-    EXPECT_EQ(history.StatusSentence(), "Tarvik cannot use the history file " + file.string() +
-                                            " (it is a folder), so this run's answers are kept"
-                                            " only until Tarvik closes.");
+    EXPECT_EQ(history.Status(), (HistoryStatus{.state = HistoryState::Unavailable,
+                                               .path = file,
+                                               .problem = FileProblem::IsAFolder}));
     EXPECT_FALSE(history.SavesToFile());
     const auto run = history.StartRun(Day0);
     ASSERT_TRUE(run.has_value());
     EXPECT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 900)));
-    EXPECT_EQ(history.CountAnswers({0, run}), 1);
+    EXPECT_EQ(history.CountAnswers({.runId = run}), 1);
     EXPECT_EQ(history.State(), HistoryState::Unavailable);
     EXPECT_TRUE(fs::is_empty(file));
 }
@@ -273,7 +388,9 @@ TEST_F(HistoryFaultTest, AReadOnlyFileOrFolderShowsTheOldAnswersAndSavesNothing)
             }
             History history;
             lines.Say("state", int(history.Open(file, Day0)));
-            lines.Say("sentence", history.StatusSentence());
+            lines.Say("problem", int(history.Status().problem));
+            lines.Say("failed", int(history.Status().failed));
+            lines.Say("reason", history.Status().systemReason);
             lines.Say("run", history.StartRun(Day0 + 10).has_value());
             lines.Say("record", history.Record(SampleAnswer(Day0 + 11, "AKs", 1, 1, 900)));
             lines.Say("stateAfter", int(history.State()));
@@ -283,7 +400,8 @@ TEST_F(HistoryFaultTest, AReadOnlyFileOrFolderShowsTheOldAnswersAndSavesNothing)
             // No file yet, and no folder to make it in: this run in memory.
             History fresh;
             lines.Say("freshState", int(fresh.Open(missing, Day0)));
-            lines.Say("freshSentence", fresh.StatusSentence());
+            lines.Say("freshProblem", int(fresh.Status().problem));
+            lines.Say("freshReason", fresh.Status().systemReason);
             lines.Say("freshRecord", fresh.Record(SampleAnswer(Day0 + 12, "AKs", 1, 1, 900)));
             lines.Say("freshCount", fresh.CountAnswers());
             return lines.Text();
@@ -295,14 +413,10 @@ TEST_F(HistoryFaultTest, AReadOnlyFileOrFolderShowsTheOldAnswersAndSavesNothing)
             GTEST_SKIP() << "cannot make " << target << " read-only here: " << report.Value("skip");
 
         EXPECT_EQ(report.Value("state"), std::to_string(int(HistoryState::CannotWrite)));
-        EXPECT_EQ(report.Value("sentence").rfind("Tarvik cannot write to the history file " +
-                                                     file.string() + " (",
-                                                 0),
-                  0u)
-            << report.Value("sentence");
-        EXPECT_NE(
-            report.Value("sentence").find("so it is only read and new answers are not saved."),
-            std::string::npos);
+        // Only read, for a cause the system names.
+        EXPECT_EQ(report.Value("problem"), std::to_string(int(FileProblem::FileRefusesWrites)));
+        EXPECT_EQ(report.Value("failed"), std::to_string(int(HistoryOperation::None)));
+        EXPECT_NE(report.Value("reason"), "");
         EXPECT_EQ(report.Value("run"), "0");
         EXPECT_EQ(report.Value("record"), "0");
         EXPECT_EQ(report.Value("stateAfter"), std::to_string(int(HistoryState::CannotWrite)));
@@ -311,11 +425,9 @@ TEST_F(HistoryFaultTest, AReadOnlyFileOrFolderShowsTheOldAnswersAndSavesNothing)
 
         if (wholeFolder) {
             EXPECT_EQ(report.Value("freshState"), std::to_string(int(HistoryState::Unavailable)));
-            EXPECT_EQ(report.Value("freshSentence").rfind("Tarvik cannot use the history file " +
-                                                              missing.string() + " (its folder: ",
-                                                          0),
-                      0u)
-                << report.Value("freshSentence");
+            EXPECT_EQ(report.Value("freshProblem"),
+                      std::to_string(int(FileProblem::FolderRefusesWrites)));
+            EXPECT_NE(report.Value("freshReason"), "");
             EXPECT_EQ(report.Value("freshRecord"), "1");
             EXPECT_EQ(report.Value("freshCount"), "1");
             EXPECT_FALSE(fs::exists(missing));
@@ -355,7 +467,7 @@ TEST_F(HistoryFaultTest, AFullDiskCostsTheAnswersThatDoNotFitAndRecordingGoesOn)
             ++saved;
         lines.Say("saved", saved);
         lines.Say("full", int(history.State()));
-        lines.Say("sentence", history.StatusSentence());
+        lines.Say("failed", int(history.Status().failed));
         lines.Say("again", history.Record(SampleAnswer(Day0 + saved, "AKs", 1, 1, 900)));
         lines.Say("count", history.CountAnswers());
 
@@ -377,9 +489,7 @@ TEST_F(HistoryFaultTest, AFullDiskCostsTheAnswersThatDoNotFitAndRecordingGoesOn)
     EXPECT_GT(saved, 0);
     EXPECT_LT(saved, 100000);
     EXPECT_EQ(report.Value("full"), std::to_string(int(HistoryState::DiskFull)));
-    EXPECT_EQ(report.Value("sentence"), "The disk holding the history file " +
-                                            (small / "history.sqlite3").string() +
-                                            " is full, so the last answer was not saved.");
+    EXPECT_EQ(report.Value("failed"), std::to_string(int(HistoryOperation::SavingAnswer)));
     EXPECT_EQ(report.Value("again"), "0");
     EXPECT_EQ(report.Value("count"), std::to_string(saved));
     EXPECT_EQ(report.Value("afterFree"), "1");
@@ -404,7 +514,7 @@ TEST_F(HistoryFaultTest, AReadOnlyVersion2FileShowsItsAnswersWithoutSnapshots)
         lines.Say("state", int(history.Open(file, Day0)));
         lines.Say("count", history.CountAnswers());
         std::int64_t replayed = 0;
-        lines.Say("replay", history.ForEachAnswer([&](const AnswerTrace &) { ++replayed; }));
+        lines.Say("replay", history.ForEachAnswer([&](const AnswerRecord &) { ++replayed; }));
         lines.Say("replayed", replayed);
         lines.Say("load", history.LoadSnapshot("memory").has_value());
         lines.Say("save", history.SaveSnapshot("memory", {2, Day0 + 1000, "data"}));

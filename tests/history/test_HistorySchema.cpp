@@ -1,13 +1,17 @@
 #include "RawDatabase.h"
 #include "SampleAnswer.h"
 #include "TempFolder.h"
+#include "history/AnswerRow.h"
 #include "history/History.h"
+#include "trainer/BuiltInCharts.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace tarvik {
 namespace {
@@ -22,6 +26,16 @@ std::string Bytes(const std::filesystem::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::int64_t CellCount(const ConfusionMatrix &matrix, const std::string &truth,
+                       const std::string &given)
+{
+    for (const ConfusionCell &cell : matrix) {
+        if (cell.truthLabel == truth && cell.givenLabel == given)
+            return cell.count;
+    }
+    return 0;
 }
 
 class HistorySchemaTest : public ::testing::Test {
@@ -61,7 +75,7 @@ TEST_F(HistorySchemaTest, UpgradesAVersion1FileAndKeepsItsAnswers)
     }
 
     History history;
-    ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok) << history.StatusSentence();
+    ASSERT_EQ(history.Open(file, Day0, {.legacyUtcOffsetMinutes = 120}), HistoryState::Ok);
     const auto run = history.StartRun(Day0 + 5000).value();
     ASSERT_TRUE(history.Record(SampleAnswer(Day0 + 6000, "AKs", 1, 1, 700)));
 
@@ -72,25 +86,40 @@ TEST_F(HistorySchemaTest, UpgradesAVersion1FileAndKeepsItsAnswers)
     EXPECT_EQ(kinds[1].kind, "AKs");
     EXPECT_EQ(kinds[1].answers, 2);
     EXPECT_DOUBLE_EQ(kinds[1].medianAnswerMs, 800);
-    EXPECT_EQ(history.Confusion()[2][3], 1);
+    EXPECT_EQ(CellCount(history.Confusion(), "2", "3"), 1);
     // The old answers belong to no run.
-    EXPECT_EQ(history.CountAnswers({0, run}), 1);
+    EXPECT_EQ(history.CountAnswers({.runId = run}), 1);
     history.Close();
 
     RawDatabase raw(file);
-    EXPECT_EQ(raw.Int("PRAGMA user_version"), 3);
+    EXPECT_EQ(raw.Int("PRAGMA user_version"), 4);
     EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM answers"
                       " WHERE id <= 3 AND run_id IS NULL AND filters = ''"),
               3);
     EXPECT_EQ(raw.Text("SELECT kind || answer_ms FROM answers WHERE id = 3"), "QQ600");
     EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index' AND name IN"
-                      " ('answers_time', 'answers_kind', 'answers_group', 'answers_confusion',"
-                      " 'answers_run')"),
+                      " ('answers_chart_time', 'answers_chart_kind', 'answers_chart_truth',"
+                      " 'answers_chart_confusion', 'answers_run')"),
               5);
+    EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'index'"
+                      " AND tbl_name = 'answers'"),
+              5)
+        << "no index of an earlier version is left to slow every answer down";
     // The upgraded indexes are the new ones, not version 1's left in place.
-    EXPECT_NE(raw.Text("SELECT sql FROM sqlite_schema WHERE name = 'answers_time'").find("run_id"),
+    EXPECT_NE(raw.Text("SELECT sql FROM sqlite_schema WHERE name = 'answers_run'").find("chart_id"),
               std::string::npos);
+    // What the old rows did not say: the built-in chart, labels that are
+    // their groups, the offset of the machine that upgraded them, no flags.
+    EXPECT_EQ(raw.Text("SELECT group_concat(chart_id || '|' || chart_fingerprint || '|' ||"
+                       " truth_label || given_label || '|' || cell || grading || random_number ||"
+                       " looked_up || repeated || '|' || utc_offset_minutes, ' ') FROM answers"
+                       " WHERE id <= 3"),
+              std::string(BuiltInCharts::HandGroupsId) + "||11|0000|120 " +
+                  std::string(BuiltInCharts::HandGroupsId) + "||23|0000|120 " +
+                  std::string(BuiltInCharts::HandGroupsId) + "||11|0000|120");
+    // A new answer keeps its own offset.
+    EXPECT_EQ(raw.Int("SELECT utc_offset_minutes FROM answers WHERE id = 4"), 0);
 }
 
 TEST_F(HistorySchemaTest, ANewerFileIsOnlyReadAndNeverDowngraded)
@@ -112,10 +141,7 @@ TEST_F(HistorySchemaTest, ANewerFileIsOnlyReadAndNeverDowngraded)
 
     History history;
     EXPECT_EQ(history.Open(file, Day0), HistoryState::ReadOnlyNewer);
-    EXPECT_EQ(history.StatusSentence(),
-              "The history file " + file.string() +
-                  " comes from a newer version of Tarvik, so it is only read and new answers are"
-                  " not saved.");
+    EXPECT_EQ(history.Status(), (HistoryStatus{.state = HistoryState::ReadOnlyNewer, .path = file}));
     EXPECT_FALSE(history.SavesToFile());
     EXPECT_EQ(history.StartRun(Day0 + 10), std::nullopt);
     EXPECT_FALSE(history.Record(SampleAnswer(Day0 + 11, "AKs", 1, 1, 900)));
@@ -124,7 +150,7 @@ TEST_F(HistorySchemaTest, ANewerFileIsOnlyReadAndNeverDowngraded)
     // Its statistics still show.
     EXPECT_EQ(history.CountAnswers(), 2);
     EXPECT_EQ(history.ByKind().size(), 2u);
-    EXPECT_EQ(history.Confusion()[1][2], 1);
+    EXPECT_EQ(CellCount(history.Confusion(), "1", "2"), 1);
     history.Close();
 
     EXPECT_EQ(Bytes(file), before);
@@ -133,13 +159,66 @@ TEST_F(HistorySchemaTest, ANewerFileIsOnlyReadAndNeverDowngraded)
     EXPECT_EQ(raw.Int("SELECT COUNT(*) FROM answers"), 2);
 }
 
+// A newer Tarvik may write values this one has no place for: more answers
+// than any chart here, cards and a grading of its own (the next one). Such a row is handed on
+// as it is, for the caller to pass over, and never used to index anything.
+TEST_F(HistorySchemaTest, RowsOfValuesThisTarvikDoesNotKnowAreReturnedNotIndexed)
+{
+    {
+        History history;
+        ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok);
+        ASSERT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 900)));
+    }
+    {
+        RawDatabase raw(file);
+        ASSERT_EQ(raw.Exec("INSERT INTO answers(at_ms, first_value, first_suit, second_value,"
+                           " second_suit, kind, true_group, answer_group, right, answer_ms, run_id,"
+                           " filters, chart_id, chart_fingerprint, truth_label, given_label, cell,"
+                           " grading, random_number, utc_offset_minutes, looked_up, repeated)"
+                           " VALUES(1797206400500, 14, 7, 2, 9, 'Zz9', 4000000000, -3, 0, 700,"
+                           " NULL, '', 'hand-groups', '', '12', 'Fold', '', 3, 999, 99999, 0,"
+                           " 0); PRAGMA user_version = 99;"),
+                  SQLITE_OK)
+            << raw.LastError();
+    }
+    History history;
+    ASSERT_EQ(history.Open(file, Day0), HistoryState::ReadOnlyNewer);
+    EXPECT_EQ(history.CountAnswers(), 2);
+    const StatisticsOverview overview = history.Overview();
+    EXPECT_EQ(overview.answers, 2);
+    ASSERT_EQ(overview.kinds.size(), 2u);
+    EXPECT_EQ(overview.kinds[1].kind, "Zz9");
+    EXPECT_EQ(overview.confusion, (ConfusionMatrix{{"1", "1", 1}, {"12", "Fold", 1}}));
+    ASSERT_EQ(overview.truths.size(), 2u);
+    EXPECT_EQ(overview.truths[1].label, "12");
+    EXPECT_EQ(history.ConfusionKinds("12", "Fold").size(), 1u);
+    // An offset no clock has places the answer on no day.
+    const auto days = history.ByDay(1, Day0 + 3'600'000, 0, 0);
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].answers, 1);
+
+    std::vector<AnswerRecord> replayed;
+    ASSERT_TRUE(history.ForEachAnswer([&](const AnswerRecord &row) { replayed.push_back(row); }));
+    ASSERT_EQ(replayed.size(), 2u);
+    EXPECT_TRUE(AnswerRow::CanKeep(replayed[0]));
+    EXPECT_FALSE(AnswerRow::CanKeep(replayed[1])) << "the caller can tell the row apart";
+    EXPECT_EQ(replayed[1].truthLabel, "12");
+    EXPECT_EQ(replayed[1].given, -3);
+
+    std::ostringstream csv;
+    ASSERT_TRUE(history.ExportCsv(csv));
+    EXPECT_NE(csv.str().find(",14/7,2/9,Zz9,4000000000,-3,12,Fold,,3,999,0,700,0,0,\r\n"),
+              std::string::npos)
+        << csv.str();
+}
+
 TEST_F(HistorySchemaTest, AnEmptyFileBecomesAHistory)
 {
     { std::ofstream touch(file); }
     History history;
-    ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok) << history.StatusSentence();
+    ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok);
     EXPECT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 900)));
-    EXPECT_EQ(RawDatabase(file).Int("PRAGMA user_version"), 3);
+    EXPECT_EQ(RawDatabase(file).Int("PRAGMA user_version"), 4);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "RawDatabase.h"
 #include "SampleAnswer.h"
+#include "DescribeStatus.h"
 #include "TempFolder.h"
 #include "Version2File.h"
 #include "history/History.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,11 +33,11 @@ struct Visited {
 std::vector<Visited> Replay(History &history, std::optional<std::int64_t> afterMs = {})
 {
     std::vector<Visited> rows;
-    auto visit = [&rows](const AnswerTrace &trace) {
-        rows.push_back({trace.atMs, std::string(trace.kind), trace.right, trace.answerMs});
+    auto visit = [&rows](const AnswerRecord &answer) {
+        rows.push_back({answer.atMs, answer.Kind().Text(), answer.right, answer.answerMs});
     };
     const bool ok = afterMs ? history.ForEachAnswerAfter(*afterMs, visit) : history.ForEachAnswer(visit);
-    EXPECT_TRUE(ok) << history.StatusSentence();
+    EXPECT_TRUE(ok) << test::Describe(history.Status());
     return rows;
 }
 
@@ -43,7 +45,7 @@ class HistorySnapshotTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok) << history.StatusSentence();
+        ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok) << test::Describe(history.Status());
         // Answers at Day0 + 1000, + 2000 and + 3000.
         for (int i = 1; i <= 3; ++i)
             ASSERT_TRUE(history.Record(SampleAnswer(Day0 + 1000 * i, "AKs", 1, 1, 900)));
@@ -143,6 +145,65 @@ TEST_F(HistorySnapshotTest, ClearDeletesTheSnapshotsWithTheAnswers)
     EXPECT_EQ(RawDatabase(file).Int("SELECT COUNT(*) FROM snapshots"), 0);
 }
 
+// A snapshot counts every answer of its chart up to its time, a row whose
+// values this Tarvik does not know included (a newer Tarvik's), and the
+// replay hands on every one it counts, so that a caller can cover them all.
+TEST_F(HistorySnapshotTest, CoversEveryRowOfItsChartUpToItsTimeWhateverItsValues)
+{
+    {
+        RawDatabase raw(file);
+        ASSERT_EQ(raw.Exec("INSERT INTO answers(at_ms, first_value, first_suit, second_value,"
+                           " second_suit, kind, true_group, answer_group, right, answer_ms,"
+                           " chart_id, truth_label, given_label)"
+                           " VALUES(1797206401500, 15, 0, 3, 1, 'X3o', 9, 9, 1, 800,"
+                           " 'hand-groups', '9', '9')"),
+                  SQLITE_OK)
+            << raw.LastError();
+    }
+    // Another chart's answer in the same span is not the snapshot's.
+    AnswerRecord other = SampleAnswer(Day0 + 1200, "QQ", 0, 0, 500);
+    other.chartId = "another";
+    ASSERT_TRUE(history.Record(other));
+
+    // Up to Day0 + 2000: the answers at + 1000 and + 2000, and the odd row.
+    std::int64_t replayed = 0;
+    ASSERT_TRUE(history.ForEachAnswer([&](const AnswerRecord &answer) {
+        replayed += answer.atMs <= Day0 + 2000;
+    }));
+    EXPECT_EQ(replayed, 3);
+    EXPECT_FALSE(history.SaveSnapshot("memory", {2, Day0 + 2000, "known rows only"}));
+    const Snapshot all{3, Day0 + 2000, "every row"};
+    ASSERT_TRUE(history.SaveSnapshot("memory", all));
+    EXPECT_EQ(history.LoadSnapshot("memory"), all);
+    EXPECT_EQ(Replay(history, Day0 + 2000).size(), 1u) << "the answer at + 3000";
+
+    // The other chart's snapshot counts its own answer alone.
+    EXPECT_FALSE(history.SaveSnapshot("other", {3, Day0 + 2000, "", "another"}));
+    EXPECT_TRUE(history.SaveSnapshot("other", {1, Day0 + 2000, "", "another"}));
+}
+
+// Answers imported from another Tarvik keep their times: those dated up to a
+// snapshot's time make it stale, so that its maker rebuilds; later ones are
+// what a replay after it meets.
+TEST_F(HistorySnapshotTest, ImportedAnswersDatedWithinASnapshotMakeItStale)
+{
+    const Snapshot snapshot{3, Day0 + 3000, "data"};
+    for (const std::int64_t importedAt : {Day0 + 4000, Day0 + 2500}) {
+        SCOPED_TRACE(importedAt - Day0);
+        ASSERT_TRUE(history.SaveSnapshot("memory", snapshot));
+        TempFolder otherFolder;
+        History other;
+        ASSERT_EQ(other.Open(otherFolder / "history.sqlite3", Day0), HistoryState::Ok);
+        ASSERT_TRUE(other.Record(SampleAnswer(importedAt, "72o", 0, 0, 400)));
+        std::stringstream csv;
+        ASSERT_TRUE(other.ExportCsv(csv));
+        ASSERT_EQ(history.ImportCsv(csv).added, 1);
+        const bool stale = importedAt <= snapshot.coversMs;
+        EXPECT_EQ(history.LoadSnapshot("memory"),
+                  stale ? std::nullopt : std::optional<Snapshot>(snapshot));
+    }
+}
+
 // Replaying after a time meets the same answers, in the same order, as the
 // whole replay does past that time: answers of one millisecond included,
 // whatever order they were written in.
@@ -174,7 +235,7 @@ TEST(HistorySnapshotSchemaTest, UpgradesAVersion2File)
     ASSERT_NO_FATAL_FAILURE(test::MakeVersion2File(file));
 
     History history;
-    ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok) << history.StatusSentence();
+    ASSERT_EQ(history.Open(file, Day0), HistoryState::Ok) << test::Describe(history.Status());
     EXPECT_EQ(history.LoadSnapshot("memory"), std::nullopt);
     EXPECT_EQ(history.CountAnswers(), 2);
     EXPECT_EQ(Replay(history),
@@ -184,7 +245,7 @@ TEST(HistorySnapshotSchemaTest, UpgradesAVersion2File)
     history.Close();
 
     RawDatabase raw(file);
-    EXPECT_EQ(raw.Int("PRAGMA user_version"), 3);
+    EXPECT_EQ(raw.Int("PRAGMA user_version"), 4);
     EXPECT_EQ(raw.Text("SELECT data FROM snapshots WHERE name = 'memory'"), "data");
     History reopened;
     ASSERT_EQ(reopened.Open(file, Day0), HistoryState::Ok);
@@ -202,7 +263,7 @@ TEST(HistorySnapshotSchemaTest, ANewerFilesSnapshotsAreNotUsed)
         ASSERT_TRUE(history.Record(SampleAnswer(Day0, "AKs", 1, 1, 900)));
         ASSERT_TRUE(history.SaveSnapshot("memory", {1, Day0, "data"}));
     }
-    ASSERT_EQ(RawDatabase(file).Exec("PRAGMA user_version = 4"), SQLITE_OK);
+    ASSERT_EQ(RawDatabase(file).Exec("PRAGMA user_version = 5"), SQLITE_OK);
 
     History history;
     ASSERT_EQ(history.Open(file, Day0), HistoryState::ReadOnlyNewer);
