@@ -88,19 +88,25 @@ int AnswerRow::Insert(SqliteConnection &db, const AnswerRecord &answer,
 
 AnswerRecord AnswerRow::Read(const SqliteStatement &row, int first)
 {
-    const auto column = [first](int i) { return first + i; };
     AnswerRecord answer;
+    Read(row, answer, first);
+    return answer;
+}
+
+void AnswerRow::Read(const SqliteStatement &row, AnswerRecord &answer, int first)
+{
+    const auto column = [first](int i) { return first + i; };
     answer.atMs = row.Int(column(0));
     answer.utcOffsetMinutes = ToInt(row.Int(column(1)), INT_MIN);
-    answer.chartId = row.Text(column(2));
-    answer.chartFingerprint = row.Text(column(3));
+    answer.chartId.assign(row.Text(column(2)));
+    answer.chartFingerprint.assign(row.Text(column(3)));
     answer.hand.first = CardFrom(row.Int(column(4)), row.Int(column(5)));
     answer.hand.second = CardFrom(row.Int(column(6)), row.Int(column(7)));
     answer.truth = ToInt(row.Int(column(8)), -1);
     answer.given = ToInt(row.Int(column(9)), -1);
-    answer.truthLabel = row.Text(column(10));
-    answer.givenLabel = row.Text(column(11));
-    answer.cell = row.Text(column(12));
+    answer.truthLabel.assign(row.Text(column(10)));
+    answer.givenLabel.assign(row.Text(column(11)));
+    answer.cell.assign(row.Text(column(12)));
     const std::int64_t grading = row.Int(column(13));
     answer.grading = GradingMode(grading >= 0 && grading <= 255 ? grading : 255);
     answer.randomNumber = ToInt(row.Int(column(14)), -1);
@@ -108,9 +114,8 @@ AnswerRecord AnswerRow::Read(const SqliteStatement &row, int first)
     answer.answerMs = row.Int(column(16));
     answer.lookedUp = row.Int(column(17)) != 0;
     answer.repeated = row.Int(column(18)) != 0;
-    answer.filters = row.Text(column(19));
+    answer.filters.assign(row.Text(column(19)));
     answer.runId = row.IsNull(column(20)) ? 0 : row.Int(column(20));
-    return answer;
 }
 
 } // namespace tarvik

@@ -39,6 +39,9 @@ public:
     // (a card of value 0, an index of -1), so that a caller can tell the row
     // apart and still count it.
     static AnswerRecord Read(const SqliteStatement &row, int first = 0);
+    // The same into a record of the caller's, whose strings keep their room
+    // from row to row: a replay of a million rows allocates next to nothing.
+    static void Read(const SqliteStatement &row, AnswerRecord &answer, int first = 0);
 };
 
 } // namespace tarvik

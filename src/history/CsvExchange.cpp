@@ -184,6 +184,7 @@ bool CsvExchange::Export(std::ostream &out, const Scope &scope)
         csv.Field(name);
     csv.EndRow();
     const auto text = [&csv](std::string_view value) { csv.Field(SpreadsheetSafe(value)); };
+    AnswerRecord answer;
     const bool ok = m_database.ForEachRow(
         std::string("SELECT ") + AnswerRow::Columns + ", kind FROM answers" +
             ScopeClause::Where(scope) +
@@ -191,7 +192,7 @@ bool CsvExchange::Export(std::ostream &out, const Scope &scope)
         HistoryOperation::Exporting,
         [&](SqliteStatement &statement) { ScopeClause::Bind(statement, scope); },
         [&](SqliteStatement &row) {
-            const AnswerRecord answer = AnswerRow::Read(row);
+            AnswerRow::Read(row, answer);
             csv.Field(UtcTime::Iso8601(answer.atMs));
             csv.Field(row.Int(1)); // as stored, whatever a newer Tarvik put there
             if (answer.runId == 0)

@@ -293,6 +293,7 @@ std::vector<std::string> HistoryQueries::ChartIds()
 bool HistoryQueries::Replay(const std::string &where, const Scope &scope, std::int64_t afterMs,
                             const std::function<void(const AnswerRecord &)> &visit)
 {
+    AnswerRecord answer;
     return m_database.ForEachRow(
         std::string("SELECT ") + AnswerRow::Columns + " FROM answers" + where + ReplayOrder,
         Reading,
@@ -300,7 +301,10 @@ bool HistoryQueries::Replay(const std::string &where, const Scope &scope, std::i
             ScopeClause::Bind(statement, scope);
             statement.BindNamed(":after", afterMs);
         },
-        [&](SqliteStatement &row) { visit(AnswerRow::Read(row)); });
+        [&](SqliteStatement &row) {
+            AnswerRow::Read(row, answer);
+            visit(answer);
+        });
 }
 
 bool HistoryQueries::ForEachAnswer(const std::function<void(const AnswerRecord &)> &visit,

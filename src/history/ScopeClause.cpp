@@ -12,9 +12,11 @@ std::string ScopeClause::Where(const Scope &scope, std::string_view condition)
         where += where.empty() ? " WHERE " : " AND ";
         where += term;
     };
-    // The chart first: every index leads with it.
+    // The chart first: every index leads with it. But a run is a few
+    // hundred answers: its own index finds them, and the chart's term,
+    // written so that no index takes it, is checked on each.
     if (!scope.everyChart)
-        add("chart_id = :chart");
+        add(scope.runId ? "+chart_id = :chart" : "chart_id = :chart");
     if (!condition.empty())
         add(condition);
     if (scope.sinceMs > 0)
