@@ -227,7 +227,7 @@ TEST_F(StatisticsWindowTest, WithoutItsPluginTheChartTabSaysWhyAndTheRestWorks)
         const char *reason;
     };
     const Case cases[] = {
-        {"not_found", DailyChartPluginFor(dir.path()), "neither beside the program nor in ../lib/tarvik"},
+        {"not_found", DailyChartPluginFor(dir.path()), "neither beside the program nor in ../lib/tarvik/plugins"},
         {"not_a_library", notAPlugin, "libtarvik_daily_chart.so"},
         // A sound Qt plugin, but of another interface.
         {"another_plugin",
@@ -290,7 +290,7 @@ TEST(DailyChartPlugin, IsFoundBesideTheProgram)
 TEST(DailyChartPlugin, IsFoundBesideTheProgramElseInItsLibFolder)
 {
     tarvik::test::ExpectFoundBesideElseInstalled(&DailyChartPluginFor, QStringLiteral("libtarvik_daily_chart.so"),
-                                                 QStringLiteral("../lib/tarvik"), false);
+                                                 QStringLiteral("../lib/tarvik/plugins"), false);
 }
 
 TEST_F(StatisticsWindowTest, ExportWritesTheAnswersInScopeAsCsv)
