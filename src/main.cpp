@@ -1,4 +1,5 @@
 #include "forms/ApplicationTitle.h"
+#include "forms/CommandLine.h"
 #include "forms/StartUp.h"
 #include "platform/WindowSystem.h"
 
@@ -10,7 +11,12 @@
 
 int main(int argc, char *argv[])
 {
-    // Settled first: with no display to reach, Qt would abort.
+    // First: help, the version and a mistake need no display.
+    const tarvik::CommandLine commandLine = tarvik::ReadCommandLine(tarvik::ArgumentList(argc, argv));
+    if (commandLine.exitStatus)
+        return tarvik::AnswerCommandLine(commandLine);
+
+    // Settled next: with no display to reach, Qt would abort.
     const tarvik::WindowSystem windowSystem = tarvik::ChooseWindowSystem(argc, argv);
     if (windowSystem == tarvik::WindowSystem::None) {
         std::fputs("tarvik: no display to show the windows on: neither an X server (DISPLAY) nor a Wayland "
@@ -28,7 +34,7 @@ int main(int argc, char *argv[])
 
     try {
         tarvik::ApplicationWindows forms = tarvik::CreateWindows();
-        return tarvik::RunApplication(forms, tarvik::HistoryFile(QCoreApplication::arguments()));
+        return tarvik::RunApplication(forms, tarvik::HistoryFile(commandLine.options.historyFile));
     } catch (const std::exception &error) {
         // Only a damaged build gets here: a picture that is missing or broken.
         QMessageBox::critical(nullptr, QString::fromLatin1(tarvik::ApplicationTitle),

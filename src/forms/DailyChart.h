@@ -26,7 +26,7 @@ public:
 };
 
 // The plugin's file: beside the running program, as in the build's folders,
-// else in ../lib/tarvik from it, as installed. Empty when neither is there.
+// else in ../lib/tarvik/plugins from it, as installed. Empty when neither is there.
 QString DailyChartPlugin();
 // The same for a program living in programFolder.
 QString DailyChartPluginFor(const QString &programFolder);

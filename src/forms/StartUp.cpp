@@ -121,7 +121,7 @@ ApplicationWindows CreateWindows(const QString &homePageUrl, std::unique_ptr<Ran
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationTitle));
     QApplication::setWindowIcon(ApplicationIcon());
     // The desktop entry's id, so that the desktop pairs our windows with it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("tarvik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARVIK_APP_ID));
 
     ApplicationWindows windows;
     windows.random = random ? std::move(random) : std::make_unique<ClockRandomSource>();
@@ -134,15 +134,10 @@ ApplicationWindows CreateWindows(const QString &homePageUrl, std::unique_ptr<Ran
     return windows;
 }
 
-QString HistoryFile(const QStringList &arguments)
+QString HistoryFile(const QString &named)
 {
-    const QString option = QStringLiteral("--history");
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == option && i + 1 < arguments.size())
-            return arguments[i + 1];
-        if (arguments[i].startsWith(option + QLatin1Char('=')))
-            return arguments[i].mid(option.size() + 1);
-    }
+    if (!named.isEmpty())
+        return named;
     const QString fromEnvironment = qEnvironmentVariable("TARVIK_HISTORY");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;

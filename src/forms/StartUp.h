@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -42,10 +41,10 @@ ApplicationWindows CreateWindows();
 // from the clock.
 ApplicationWindows CreateWindows(const QString &homePageUrl, std::unique_ptr<RandomSource> random = {});
 
-// Where the answer history is kept: the file named by "--history FILE" on
-// the command line, else by the TARVIK_HISTORY environment variable, else
+// Where the answer history is kept: the file named on the command line
+// (--history FILE), else by the TARVIK_HISTORY environment variable, else
 // history.sqlite3 in the user's data folder (~/.local/share/tarvik).
-QString HistoryFile(const QStringList &arguments);
+QString HistoryFile(const QString &named);
 
 // Opens the answer history and hands it to the main window. A history that
 // cannot be used never stops the drill: its answers then live in memory and

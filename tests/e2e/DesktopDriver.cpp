@@ -407,7 +407,8 @@ Program::Program(const QString &path, const QStringList &arguments, const Enviro
         if (getppid() != parent)
             _exit(1);
     });
-    m_process.setStandardOutputFile(QProcess::nullDevice());
+    QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
+                     [this] { m_output += m_process.readAllStandardOutput(); });
     QObject::connect(&m_process, &QProcess::readyReadStandardError,
                      [this] { m_errors += m_process.readAllStandardError(); });
     m_process.start(path, arguments);
@@ -437,6 +438,12 @@ QString Program::Diagnostics()
 {
     m_errors += m_process.readAllStandardError();
     return QString::fromLocal8Bit(m_errors);
+}
+
+QString Program::Output()
+{
+    m_output += m_process.readAllStandardOutput();
+    return QString::fromLocal8Bit(m_output);
 }
 
 } // namespace tarvik::e2e

@@ -137,10 +137,13 @@ public:
     QProcess::ExitStatus ExitStatus() const { return m_process.exitStatus(); }
     // What the program wrote to its standard error so far.
     QString Diagnostics();
+    // What the program wrote to its standard output so far.
+    QString Output();
 
 private:
     QTemporaryDir m_runtimeDir;
     QProcess m_process;
+    QByteArray m_output;
     QByteArray m_errors;
 };
 

@@ -4,6 +4,7 @@
 #include "MainWindowView.h"
 #include "history/History.h"
 
+#include "support/ManualOptions.h"
 #include "support/RefusingPort.h"
 #include "support/ScriptedHttpServer.h"
 
@@ -531,6 +532,83 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {QStringLiteral("-platform"), QStringLiteral("offscreen")}, Outcome::RunsOnNamedPlatform}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The command line is answered before any window system is reached: help
+// and the version with no display at all, a mistake even where there is one
+// (and then with no window and no version check).
+struct CommandLineCase {
+    const char *name;
+    QStringList arguments;
+    bool display;
+    int exitCode;
+    const char *outputStart; // how standard output begins; nothing else is said
+    bool errorLine;          // one line on standard error and nothing on output
+};
+
+void PrintTo(const CommandLineCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CommandLineAnswer : public Desktop, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLineAnswer, ComesWithoutAWindow)
+{
+    const CommandLineCase &c = GetParam();
+    ScriptedHttpServer &server = StartServer();
+    EnvironmentChanges changes = {{Platform, std::nullopt}};
+    if (!c.display)
+        changes += {{X, std::nullopt}, {Wayland, std::nullopt}};
+    Program &program = StartProgram(c.arguments, changes);
+
+    ASSERT_TRUE(program.WaitForExit()) << "the program is still running";
+    EXPECT_EQ(program.ExitStatus(), QProcess::NormalExit) << "it crashed or aborted";
+    EXPECT_EQ(program.ExitCode(), c.exitCode) << program.Diagnostics().toStdString();
+    const QString output = program.Output();
+    const QString said = program.Diagnostics();
+    if (c.errorLine) {
+        EXPECT_EQ(output.toStdString(), "");
+        EXPECT_TRUE(said.startsWith(QStringLiteral("tarvik: ")) && said.count(u'\n') == 1 && said.endsWith(u'\n'))
+            << "not one line: " << said.toStdString();
+    } else {
+        EXPECT_EQ(said.toStdString(), "");
+        EXPECT_TRUE(output.startsWith(QString::fromUtf8(c.outputStart))) << output.toStdString();
+    }
+    EXPECT_TRUE(server.Requests().isEmpty()) << "the version check was sent";
+    EXPECT_TRUE(VisibleWindows(ProgramClass).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VersionAndMistakes, CommandLineAnswer,
+    ::testing::Values(
+        CommandLineCase{"Version", {QStringLiteral("--version")}, false, 0, "tarvik " TARVIK_VERSION "\n", false},
+        CommandLineCase{"UnknownOption", {QStringLiteral("--bogus")}, true, 2, "", true},
+        CommandLineCase{"UnknownOptionBesideAPlatform",
+                        {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-bogus")}, true, 2,
+                        "", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Every option the manual page documents, and no other.
+TEST_F(Desktop, HelpListsEveryOptionOfTheManualPageWithoutADisplay)
+{
+    ScriptedHttpServer &server = StartServer();
+    Program &program =
+        StartProgram({QStringLiteral("--help")}, {{Platform, std::nullopt}, {X, std::nullopt}, {Wayland, std::nullopt}});
+    ASSERT_TRUE(program.WaitForExit()) << "the program is still running";
+    EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_EQ(program.Diagnostics().toStdString(), "");
+    const QString help = program.Output();
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: tarvik [options]\n"))) << help.toStdString();
+
+    const QSet<QString> manual = test::ManualOptions(QStringLiteral(TARVIK_MANUAL_SOURCE));
+    ASSERT_FALSE(manual.isEmpty()) << "no options read from " TARVIK_MANUAL_SOURCE;
+    QStringList listed = test::HelpOptions(help).values();
+    QStringList documented = manual.values();
+    listed.sort();
+    documented.sort();
+    EXPECT_EQ(listed.join(u' ').toStdString(), documented.join(u' ').toStdString()) << help.toStdString();
+    EXPECT_TRUE(server.Requests().isEmpty()) << "the version check was sent";
+}
 
 } // namespace
 } // namespace tarvik::e2e

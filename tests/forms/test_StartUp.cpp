@@ -46,7 +46,8 @@ TEST(StartUp, GivesTheApplicationItsIconAtEveryWindowSizeAndItsDesktopEntry)
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size << " px";
     }
     EXPECT_EQ(sizes.size(), kIconSizes.size());
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("tarvik"));
+    // The installed desktop entry's file name, without ".desktop".
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral(TARVIK_APP_ID));
     // The main window shows the application's icon.
     EXPECT_EQ(forms.mainWindow->windowIcon().availableSizes(), sizes);
 

@@ -228,7 +228,7 @@ TEST_F(StatisticsWindowTest, WithoutItsPluginTheChartTabSaysWhyAndTheRestWorks)
         const char *reason;
     };
     const Case cases[] = {
-        {"not_found", DailyChartPluginFor(dir.path()), "neither beside the program nor in ../lib/tarvik"},
+        {"not_found", DailyChartPluginFor(dir.path()), "neither beside the program nor in ../lib/tarvik/plugins"},
         {"not_a_library", notAPlugin, "libtarvik_daily_chart.so"},
         // A sound Qt plugin, but of another interface.
         {"another_plugin",
@@ -291,7 +291,7 @@ TEST(DailyChartPlugin, IsFoundBesideTheProgram)
 TEST(DailyChartPlugin, IsFoundBesideTheProgramElseInItsLibFolder)
 {
     tarvik::test::ExpectFoundBesideElseInstalled(&DailyChartPluginFor, QStringLiteral("libtarvik_daily_chart.so"),
-                                                 QStringLiteral("../lib/tarvik"), false);
+                                                 QStringLiteral("../lib/tarvik/plugins"), false);
 }
 
 TEST_F(StatisticsWindowTest, ExportWritesTheAnswersInScopeAsCsv)
@@ -512,21 +512,21 @@ TEST_F(MainWindowHistoryTest, WeakHandsBringTheMissedKindsBackMoreOften)
 
 struct HistoryFileCase {
     const char *name;
-    QStringList arguments;
+    QString named; // by --history; empty when not given
     const char *environment;
-    QString expected; // empty: the user's data folder
+    QString expected;
 };
 
 TEST(HistoryFile, CommandLineThenEnvironmentThenDataFolder)
 {
-    const QString defaultFile = HistoryFile({QStringLiteral("tarvik")});
+    qunsetenv("TARVIK_HISTORY");
+    const QString defaultFile = HistoryFile(QString());
     EXPECT_TRUE(defaultFile.endsWith("/tarvik/history.sqlite3")) << defaultFile.toStdString();
     const HistoryFileCase cases[] = {
-        {"option", {"tarvik", "--history", "/tmp/a.sqlite3"}, nullptr, "/tmp/a.sqlite3"},
-        {"option_equals", {"tarvik", "--history=/tmp/b.sqlite3"}, nullptr, "/tmp/b.sqlite3"},
-        {"environment", {"tarvik"}, "/tmp/c.sqlite3", "/tmp/c.sqlite3"},
-        {"option_beats_environment", {"tarvik", "--history", "/tmp/d.sqlite3"}, "/tmp/c.sqlite3", "/tmp/d.sqlite3"},
-        {"option_without_value", {"tarvik", "--history"}, nullptr, defaultFile},
+        {"option", "/tmp/a.sqlite3", nullptr, "/tmp/a.sqlite3"},
+        {"environment", QString(), "/tmp/c.sqlite3", "/tmp/c.sqlite3"},
+        {"option_beats_environment", "/tmp/d.sqlite3", "/tmp/c.sqlite3", "/tmp/d.sqlite3"},
+        {"neither", QString(), nullptr, defaultFile},
     };
     for (const HistoryFileCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -534,7 +534,7 @@ TEST(HistoryFile, CommandLineThenEnvironmentThenDataFolder)
             qputenv("TARVIK_HISTORY", c.environment);
         else
             qunsetenv("TARVIK_HISTORY");
-        EXPECT_EQ(HistoryFile(c.arguments), c.expected);
+        EXPECT_EQ(HistoryFile(c.named), c.expected);
     }
     qunsetenv("TARVIK_HISTORY");
 }
