@@ -1,9 +1,11 @@
 #include "forms/MainWindowAccessibility.h"
 
 #include "platform/Announcements.h"
+#include "platform/KeypadKeyForwarder.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureCheckBox.h"
 #include "platform/PictureView.h"
+#include "platform/PrunedContainerAccessible.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueLabelAccessible.h"
 #include "platform/WebAddress.h"
@@ -14,7 +16,6 @@
 #include <QMetaObject>
 #include <QPushButton>
 
-#include <climits>
 #include <functional>
 
 namespace tarvik {
@@ -77,7 +78,11 @@ void OnceLater(QObject *context, const char *pendingKey, std::function<void()> w
 void UpdateVerdictLater(QLabel *label, const Trainer &trainer)
 {
     OnceLater(label, "tarvikVerdictPending", [label, &trainer] {
-        Rename(label, VerdictSentence(trainer));
+        const QString sentence = VerdictSentence(trainer);
+        Rename(label, sentence);
+        // Heard at once, the focus staying on the button that answered.
+        if (label->isVisible())
+            Speak(label, sentence);
     });
 }
 
@@ -90,9 +95,9 @@ void NameControls(const MainWindow::Controls &ui)
         verdict->setAccessibleName(QStringLiteral("No answer yet"));
         verdict->setAccessibleDescription(QStringLiteral("The group of the last hand"));
     }
-    ValueLabelAccessible::Expose(ui.rightCountLabel, QStringLiteral("Right answers"), INT_MAX);
-    ValueLabelAccessible::Expose(ui.wrongCountLabel, QStringLiteral("Wrong answers"), INT_MAX);
-    ValueLabelAccessible::Expose(ui.successRateLabel, QStringLiteral("Success rate"), 100);
+    ValueLabelAccessible::Expose(ui.rightCountLabel, QStringLiteral("Right answers"));
+    ValueLabelAccessible::Expose(ui.wrongCountLabel, QStringLiteral("Wrong answers"));
+    ValueLabelAccessible::Expose(ui.successRateLabel, QStringLiteral("Success rate"));
     ui.successRateLabel->setAccessibleDescription(QStringLiteral("Percent of answers right"));
 
     ui.answerButtons[0]->setAccessibleName(QStringLiteral("No group (0)"));
@@ -117,6 +122,10 @@ void NameControls(const MainWindow::Controls &ui)
     ui.expandButton->setAccessibleName(QStringLiteral("Full window"));
     ui.homePageLink->setAccessibleName(QStringLiteral("Home page"));
     ui.homePageLink->setAccessibleDescription(HomePageUrl());
+
+    PrunedContainerAccessible::LeaveOut(ui.hiddenDealButton);
+    PrunedContainerAccessible::LeaveOut(ui.hiddenRecordErrorButton);
+    KeypadKeyForwarder::Install();
 }
 
 void UpdateAccessibleOutput(const MainWindow::Controls &ui, const Trainer &trainer, TrainerView::Output output)
