@@ -220,9 +220,9 @@ QDBusConnection *KeypadKeyForwarder::Bus()
     // Where Qt's bridge finds the accessibility bus.
     QString address = qEnvironmentVariable("AT_SPI_BUS_ADDRESS");
     if (address.isEmpty()) {
-        const QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"),
-                                                                QStringLiteral("/org/a11y/bus"),
-                                                                QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+        const QDBusMessage ask =
+            QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
         const QDBusReply<QString> reply = QDBusConnection::sessionBus().call(ask, QDBus::Block, 1000);
         if (reply.isValid())
             address = reply.value();

@@ -68,7 +68,8 @@ ScreenReaderAnnouncer::~ScreenReaderAnnouncer()
 ScreenReaderAnnouncer *ScreenReaderAnnouncer::Of(QWidget *widget)
 {
     QWidget *window = widget->window();
-    auto *announcer = window->findChild<ScreenReaderAnnouncer *>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
+    auto *announcer =
+        window->findChild<ScreenReaderAnnouncer *>(QLatin1String(kObjectName), Qt::FindDirectChildrenOnly);
     return announcer ? announcer : new ScreenReaderAnnouncer(window);
 }
 

@@ -24,7 +24,8 @@ constexpr quint32 KeypadDigit(int digit)
 
 std::string Quoted(const QStringList &spoken, qsizetype from = 0)
 {
-    return (QStringLiteral("\n  '") + spoken.mid(from).join(QStringLiteral("'\n  '")) + QLatin1Char('\'')).toStdString();
+    const QString lines = spoken.mid(from).join(QStringLiteral("'\n  '"));
+    return (QStringLiteral("\n  '") + lines + QLatin1Char('\'')).toStdString();
 }
 
 class ScreenReaderDesktop : public ::testing::TestWithParam<Reader> {
