@@ -507,7 +507,7 @@ void MainWindow::changeEvent(QEvent *event)
 
 // --- Showing the drill's state ----------------------------------------------
 
-void MainWindow::showState(bool errorRowPushed)
+void MainWindow::showState(bool errorRowPushed, bool verdictGiven)
 {
     const DrillState &state = m_session.State();
     const HandChart &chart = m_session.Chart();
@@ -547,7 +547,7 @@ void MainWindow::showState(bool errorRowPushed)
                 table.SetCells(col, row + 1, cells[col]);
         }
     }
-    AnnounceDrillChanges(m_ui, chart, m_shown, state);
+    AnnounceDrillChanges(m_ui, chart, m_shown, state, verdictGiven);
     m_shown = state;
 }
 
@@ -602,7 +602,7 @@ void MainWindow::showDeal(DealResult result)
 
 void MainWindow::answered(const AnswerOutcome &outcome)
 {
-    showState(outcome.errorRowPushed);
+    showState(outcome.errorRowPushed, true);
     if (m_statisticsWindow)
         m_statisticsWindow->RefreshSoon();
 
@@ -695,7 +695,7 @@ void MainWindow::showStatistics()
 void MainWindow::checkGroup()
 {
     m_session.Drill().RevealAnswer();
-    showState();
+    showState(false, true);
 }
 
 void MainWindow::resetScore()

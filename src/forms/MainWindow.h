@@ -168,7 +168,7 @@ protected:
 
 private:
     // Shows the drill's state: each control whose text or colour changed.
-    void showState(bool errorRowPushed = false);
+    void showState(bool errorRowPushed = false, bool verdictGiven = false);
     // After a deal: the new hand on the table, or the message that none can be dealt.
     void showDeal(DealResult result);
     void showDeal(std::optional<DealResult> result);

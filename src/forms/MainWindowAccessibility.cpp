@@ -3,9 +3,11 @@
 #include "forms/DrillPresentation.h"
 
 #include "platform/Announcements.h"
+#include "platform/KeypadKeyForwarder.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureCheckBox.h"
 #include "platform/PictureView.h"
+#include "platform/PrunedContainerAccessible.h"
 #include "platform/StringGrid.h"
 #include "platform/ValueLabelAccessible.h"
 #include "platform/WebAddress.h"
@@ -17,7 +19,6 @@
 #include <QMetaObject>
 #include <QPushButton>
 
-#include <climits>
 #include <functional>
 
 namespace tarvik {
@@ -47,11 +48,18 @@ void OnceLater(QObject *context, const char *pendingKey, std::function<void()> w
         Qt::QueuedConnection);
 }
 
-void UpdateVerdictLater(QLabel *label, const QString &sentence)
+void UpdateVerdictLater(QLabel *label, const QString &sentence, bool spoken)
 {
     label->setProperty("tarvikVerdictSentence", sentence);
+    if (spoken)
+        label->setProperty("tarvikVerdictSpoken", true);
     OnceLater(label, "tarvikVerdictPending", [label] {
-        Rename(label, label->property("tarvikVerdictSentence").toString());
+        const QString latest = label->property("tarvikVerdictSentence").toString();
+        Rename(label, latest);
+        // Heard at once, the focus staying on the button that answered.
+        if (label->property("tarvikVerdictSpoken").toBool() && label->isVisible())
+            Speak(label, latest);
+        label->setProperty("tarvikVerdictSpoken", QVariant());
     });
 }
 
@@ -64,9 +72,9 @@ void NameControls(const MainWindow::Controls &ui, const HandChart &chart)
         verdict->setAccessibleName(Tr("No answer yet"));
         verdict->setAccessibleDescription(Tr("The group of the last hand"));
     }
-    ValueLabelAccessible::Expose(ui.rightCountLabel, Tr("Right answers"), INT_MAX);
-    ValueLabelAccessible::Expose(ui.wrongCountLabel, Tr("Wrong answers"), INT_MAX);
-    ValueLabelAccessible::Expose(ui.successRateLabel, Tr("Success rate"), 100);
+    ValueLabelAccessible::Expose(ui.rightCountLabel, Tr("Right answers"));
+    ValueLabelAccessible::Expose(ui.wrongCountLabel, Tr("Wrong answers"));
+    ValueLabelAccessible::Expose(ui.successRateLabel, Tr("Success rate"));
     ui.successRateLabel->setAccessibleDescription(Tr("Percent of answers right"));
 
     for (int answer = 0; answer < int(ui.answerButtons.size()); ++answer) {
@@ -95,15 +103,19 @@ void NameControls(const MainWindow::Controls &ui, const HandChart &chart)
     ui.expandButton->setAccessibleName(Tr("Full window"));
     ui.homePageLink->setAccessibleName(Tr("Home page"));
     ui.homePageLink->setAccessibleDescription(HomePageUrl());
+
+    PrunedContainerAccessible::LeaveOut(ui.hiddenDealButton);
+    PrunedContainerAccessible::LeaveOut(ui.hiddenRecordErrorButton);
+    KeypadKeyForwarder::Install();
 }
 
 void AnnounceDrillChanges(const MainWindow::Controls &ui, const HandChart &chart, const DrillState &before,
-                          const DrillState &after)
+                          const DrillState &after, bool verdictGiven)
 {
-    if (after.verdict != before.verdict) {
+    if (verdictGiven || after.verdict != before.verdict) {
         const QString sentence = DrillPresentation::VerdictSentence(chart, after.verdict);
-        UpdateVerdictLater(ui.verdictLabel, sentence);
-        UpdateVerdictLater(ui.compactVerdictLabel, sentence);
+        UpdateVerdictLater(ui.verdictLabel, sentence, verdictGiven);
+        UpdateVerdictLater(ui.compactVerdictLabel, sentence, verdictGiven);
     }
     if (after.right != before.right)
         ValueLabelAccessible::AnnounceChange(ui.rightCountLabel);

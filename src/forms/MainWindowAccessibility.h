@@ -12,9 +12,11 @@ namespace tarvik {
 void NameControls(const MainWindow::Controls &ui, const HandChart &chart);
 
 // Follows what changed from `before` to `after`: the verdict as a sentence
-// ("Right, group 4", "Wrong: group 4, you answered 5", "Group 4"), the
-// counts and the success rate as values, the error table's rows.
+// ("Right, group 4", "Wrong: group 4, you answered 5", "Group 4"), spoken by
+// a screen reader whenever `verdictGiven` (an answer or a check, even one that
+// repeats the last sentence), the counts and the success rate, the error
+// table's rows.
 void AnnounceDrillChanges(const MainWindow::Controls &ui, const HandChart &chart, const DrillState &before,
-                          const DrillState &after);
+                          const DrillState &after, bool verdictGiven);
 
 } // namespace tarvik

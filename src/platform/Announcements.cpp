@@ -1,5 +1,7 @@
 #include "platform/Announcements.h"
 
+#include "platform/ScreenReaderAnnouncer.h"
+
 #include <QWidget>
 
 #include <utility>
@@ -33,6 +35,11 @@ void Rename(QWidget *widget, const QString &name)
         QAccessibleEvent event(widget, QAccessible::NameChanged);
         CurrentListener()(event);
     }
+}
+
+void Speak(QWidget *widget, const QString &sentence)
+{
+    ScreenReaderAnnouncer::Of(widget)->Say(sentence);
 }
 
 ScopedAnnouncementListener::ScopedAnnouncementListener(Listener listener)

@@ -21,6 +21,10 @@ void Announce(QAccessibleEvent &event);
 // when the name is the same.
 void Rename(QWidget *widget, const QString &name);
 
+// Has a screen reader say sentence now, the focus staying where it is (see
+// ScreenReaderAnnouncer); the sentence belongs to widget's window.
+void Speak(QWidget *widget, const QString &sentence);
+
 // Hears every announcement while it lives; one at a time.
 class ScopedAnnouncementListener {
 public:

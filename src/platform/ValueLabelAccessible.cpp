@@ -2,20 +2,20 @@
 
 #include "platform/Announcements.h"
 
+#include <QFontMetrics>
 #include <QLabel>
-#include <QRegularExpression>
+#include <QStyle>
 
 namespace tarvik {
 
 namespace {
 
-// Set on the labels this class speaks for: their maximum.
-constexpr char kMaximumProperty[] = "tarvikAccessibleMaximum";
+// Set on the labels this class speaks for.
+constexpr char kValueProperty[] = "tarvikAccessibleValue";
 
 QAccessibleInterface *Create(const QString &key, QObject *object)
 {
-    if (key != QLatin1String(QLabel::staticMetaObject.className()) ||
-        !object->property(kMaximumProperty).isValid())
+    if (key != QLatin1String(QLabel::staticMetaObject.className()) || !object->property(kValueProperty).toBool())
         return nullptr;
     auto *label = qobject_cast<QLabel *>(object);
     return label ? new ValueLabelAccessible(label) : nullptr;
@@ -24,33 +24,35 @@ QAccessibleInterface *Create(const QString &key, QObject *object)
 } // namespace
 
 ValueLabelAccessible::ValueLabelAccessible(QLabel *label)
-    : QAccessibleWidget(label, QAccessible::StaticText)
+    : QAccessibleWidget(label, QAccessible::StaticText), m_toldText(label->text())
 {
 }
 
-void ValueLabelAccessible::Expose(QLabel *label, const QString &name, int maximum)
+void ValueLabelAccessible::Expose(QLabel *label, const QString &name)
 {
     static const bool installed = [] {
         QAccessible::installFactory(&Create);
         return true;
     }();
     Q_UNUSED(installed);
-    label->setProperty(kMaximumProperty, maximum);
+    label->setProperty(kValueProperty, true);
     // An interface made before the label was marked is Qt's own; drop it so
     // that the next one asked for is this kind.
     QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(label);
     if (existing && !dynamic_cast<ValueLabelAccessible *>(existing))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
     label->setAccessibleName(name);
+    // Made now, it knows the text that the first change is told from.
+    QAccessible::queryAccessibleInterface(label);
 }
 
 void ValueLabelAccessible::AnnounceChange(QLabel *label)
 {
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(label);
-    auto *value = dynamic_cast<ValueLabelAccessible *>(iface);
-    if (!value)
+    auto *value = dynamic_cast<ValueLabelAccessible *>(QAccessible::queryAccessibleInterface(label));
+    if (!value || value->m_toldText == label->text())
         return;
-    QAccessibleValueChangeEvent event(label, value->currentValue());
+    QAccessibleTextUpdateEvent event(label, 0, value->m_toldText, label->text());
+    value->m_toldText = label->text();
     Announce(event);
 }
 
@@ -73,32 +75,60 @@ QString ValueLabelAccessible::text(QAccessible::Text t) const
 
 void *ValueLabelAccessible::interface_cast(QAccessible::InterfaceType t)
 {
-    if (t == QAccessible::ValueInterface)
-        return static_cast<QAccessibleValueInterface *>(this);
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
     return QAccessibleWidget::interface_cast(t);
 }
 
-QVariant ValueLabelAccessible::currentValue() const
+void ValueLabelAccessible::selection(int, int *startOffset, int *endOffset) const
 {
-    // The leading number of the text: "75 %" is 75.
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+)"));
-    const QRegularExpressionMatch match = number.match(Label()->text());
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
+    *startOffset = 0;
+    *endOffset = 0;
 }
 
-QVariant ValueLabelAccessible::maximumValue() const
+QString ValueLabelAccessible::text(int startOffset, int endOffset) const
 {
-    return Label()->property(kMaximumProperty);
+    const QString all = Label()->text();
+    startOffset = qBound(0, startOffset, int(all.size()));
+    endOffset = endOffset < 0 ? int(all.size()) : qBound(startOffset, endOffset, int(all.size()));
+    return all.mid(startOffset, endOffset - startOffset);
 }
 
-QVariant ValueLabelAccessible::minimumValue() const
+int ValueLabelAccessible::characterCount() const
 {
-    return 0;
+    return int(Label()->text().size());
 }
 
-QVariant ValueLabelAccessible::minimumStepSize() const
+QRect ValueLabelAccessible::characterRect(int offset) const
 {
-    return 1;
+    // Flat review places, and keeps, a text by the screen rectangles of its
+    // characters.
+    const QString all = Label()->text();
+    if (offset < 0 || offset >= all.size())
+        return {};
+    const QFontMetrics metrics(Label()->font());
+    const QRect line = QStyle::alignedRect(Label()->layoutDirection(), Label()->alignment(),
+                                           QSize(metrics.horizontalAdvance(all), metrics.height()),
+                                           Label()->contentsRect());
+    const QRect character(line.left() + metrics.horizontalAdvance(all.left(offset)), line.top(),
+                          metrics.horizontalAdvance(all.at(offset)), line.height());
+    return QRect(Label()->mapToGlobal(character.topLeft()), character.size());
+}
+
+int ValueLabelAccessible::offsetAtPoint(const QPoint &point) const
+{
+    for (int offset = 0; offset < characterCount(); ++offset) {
+        if (characterRect(offset).contains(point))
+            return offset;
+    }
+    return -1;
+}
+
+QString ValueLabelAccessible::attributes(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
 }
 
 } // namespace tarvik

@@ -243,6 +243,31 @@ void TypeKeys(const QStringList &keys)
     Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys);
 }
 
+void TypeHeld(const QString &modifier, const QString &key)
+{
+    Xdotool({QStringLiteral("keydown"), modifier, QStringLiteral("sleep"), QStringLiteral("0.4"),
+             QStringLiteral("key"), key, QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("keyup"),
+             modifier});
+}
+
+QString KeyCodeOf(quint32 keysym)
+{
+    xcb_connection_t *connection = Connection();
+    const xcb_setup_t *setup = xcb_get_setup(connection);
+    const int codes = setup->max_keycode - setup->min_keycode + 1;
+    const auto mapping = Owned(xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, uint8_t(codes)), nullptr));
+    if (!mapping)
+        Fail(QStringLiteral("no keyboard mapping"));
+    const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int perCode = mapping->keysyms_per_keycode;
+    for (int index = 0; index < codes * perCode; ++index) {
+        if (keysyms[index] == keysym)
+            return QString::number(setup->min_keycode + index / perCode);
+    }
+    Fail(QStringLiteral("no key bears keysym 0x%1").arg(keysym, 0, 16));
+}
+
 void PressKeys(const XWindow &window, const QStringList &keys)
 {
     Focus(window);

@@ -81,9 +81,20 @@ QString TransientFor(const XWindow &window);
 // Gives window the keyboard focus (nobody else does without a window
 // manager) and waits until it has it.
 void Focus(const XWindow &window);
-// Presses and releases the keys, as named by X (Return, KP_1, alt+f), one
-// after the other, wherever the keyboard focus is.
+// Presses and releases the keys, as named by X (Return, KP_1, alt+f) or as
+// key codes ("87"), one after the other, wherever the keyboard focus is.
 void TypeKeys(const QStringList &keys);
+// Types key with modifier (alt, ctrl) held as a person holds it: down a
+// moment before the key and up after it. Through a screen reader, which
+// every key passes before the program gets it, a chord typed at once can
+// lose its key: the menu bar opens its menu and closes it on Alt's late
+// release.
+void TypeHeld(const QString &modifier, const QString &key);
+// The key code of the key that bears keysym on the server's keyboard, as
+// TypeKeys takes it. xdotool types a keypad keysym (KP_1) with Num Lock
+// pressed around it, which turns Num Lock off if it was on; a key code it
+// presses as it is.
+QString KeyCodeOf(quint32 keysym);
 // Gives window the focus, then types the keys.
 void PressKeys(const XWindow &window, const QStringList &keys);
 // Moves the mouse to a point of the screen and clicks the left button.

@@ -134,14 +134,20 @@ TEST_F(MainWindowForScreenReader, VerdictIsASentenceToldOncePerAnswer)
     form->checkGroup(); // 22 is group 7
     Settle();
     EXPECT_EQ(Name(ui->verdictLabel), "Group 7");
+    form->checkGroup();
+    Settle();
 
     // The trainer sets the colour before the text: no half-new verdict
     // ("Wrong: group 3") may be heard in between.
     EXPECT_EQ(events.NamesOf(ui->verdictLabel).join(" | ").toStdString(),
               "Right, group 3 | Wrong: group 1, you answered 5 | Group 7");
+    // Spoken once per answer and per check, a repeated sentence too, though
+    // only one of the two verdict labels shows.
+    EXPECT_EQ(events.Spoken().join(" | ").toStdString(),
+              "Right, group 3 | Wrong: group 1, you answered 5 | Group 7 | Group 7");
 }
 
-TEST_F(MainWindowForScreenReader, ScoreIsReadAsValuesAndEachChangeIsTold)
+TEST_F(MainWindowForScreenReader, ScoreIsReadAsNamedTextsAndEachChangeIsTold)
 {
     test::AccessibleEvents events;
     Answer(3, Card(13, Spades), Card(13, Hearts));
@@ -150,21 +156,20 @@ TEST_F(MainWindowForScreenReader, ScoreIsReadAsValuesAndEachChangeIsTold)
     const struct {
         QLabel *label;
         const char *text;
-        int value;
-        std::size_t changes; // 0 -> 1; 0 -> 1; none -> 100 % -> 50 %
+        QStringList told;
     } cases[] = {
-        {ui->rightCountLabel, "1", 1, 1},
-        {ui->wrongCountLabel, "1", 1, 1},
-        {ui->successRateLabel, "50 %", 50, 2},
+        {ui->rightCountLabel, "1", {"1"}},
+        {ui->wrongCountLabel, "1", {"1"}},
+        {ui->successRateLabel, "50 %", {"100 %", "50 %"}},
     };
     for (const auto &c : cases) {
         QAccessibleInterface *face = Face(c.label);
-        EXPECT_EQ(face->text(QAccessible::Value), c.text) << Name(c.label).toStdString();
-        ASSERT_NE(face->valueInterface(), nullptr);
-        EXPECT_EQ(face->valueInterface()->currentValue().toInt(), c.value) << Name(c.label).toStdString();
-        const auto told = events.Of(c.label, QAccessible::ValueChanged);
-        ASSERT_EQ(told.size(), c.changes) << "one per change: " << Name(c.label).toStdString();
-        EXPECT_EQ(told.back().value.toInt(), c.value);
+        ASSERT_NE(face->textInterface(), nullptr);
+        EXPECT_EQ(face->textInterface()->text(0, -1), c.text) << Name(c.label).toStdString();
+        QStringList told;
+        for (const auto &event : events.Of(c.label, QAccessible::TextUpdated))
+            told.append(event.text);
+        EXPECT_EQ(told, c.told) << "one per change: " << Name(c.label).toStdString();
     }
 }
 

@@ -23,6 +23,8 @@ public:
         QVariant value;             // a value change's new value
         QAccessible::State changed; // a state change's changed states
         QString name;               // the object's name as the event was sent
+        QAccessible::Role role = QAccessible::NoRole;
+        QString text;               // a text update's new text
     };
 
     const std::vector<Event> &All() const { return m_events; }
@@ -47,12 +49,28 @@ public:
         return names;
     }
 
+    // The sentences a screen reader was made to say (see Speak), in order.
+    QStringList Spoken() const
+    {
+        QStringList sentences;
+        for (const Event &event : m_events)
+            if (event.type == QAccessible::ObjectShow && event.role == QAccessible::Notification)
+                sentences.append(event.name);
+        return sentences;
+    }
+
 private:
     void Record(QAccessibleEvent &event)
     {
-        Event recorded{event.object(), event.type(), {}, {}, {}};
-        if (QAccessibleInterface *face = event.accessibleInterface())
+        Event recorded;
+        recorded.object = event.object();
+        recorded.type = event.type();
+        if (QAccessibleInterface *face = event.accessibleInterface()) {
             recorded.name = face->text(QAccessible::Name);
+            recorded.role = face->role();
+        }
+        if (event.type() == QAccessible::TextUpdated)
+            recorded.text = static_cast<QAccessibleTextUpdateEvent &>(event).textInserted();
         if (event.type() == QAccessible::ValueChanged)
             recorded.value = static_cast<QAccessibleValueChangeEvent &>(event).value();
         if (event.type() == QAccessible::StateChanged)
