@@ -389,11 +389,10 @@ Program::Program(const QString &path, const QStringList &arguments, const Enviro
     // user's; a case that needs them kept across runs names its own.
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_runtimeDir.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_runtimeDir.filePath(QStringLiteral("data")));
-    // A sanitized build reports leaks at exit; these few live in system
-    // libraries, not in the program.
+    // A sanitized build checks for leaks at exit, with the tests' options
+    // (tests/CMakeLists.txt says why each) when the tests were run without.
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           QStringLiteral("suppressions=" TARVIK_LSAN_SUPPRESSIONS ":print_suppressions=0"));
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral(TARVIK_LSAN_OPTIONS));
     for (const auto &[name, value] : changes) {
         if (value)
             environment.insert(name, *value);
