@@ -270,6 +270,27 @@ QStringList MoveMouse(QPoint to)
     return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(to.x()), QString::number(to.y())};
 }
 
+// Whether another client holds the mouse, as a window manager does from the
+// press on a title bar until it has taken the release: our own grab is
+// refused then. Ours, if it succeeds, is let go of at once, and the server has
+// done so before this returns (a click sent meanwhile would be lost in it).
+bool MouseHeld()
+{
+    xcb_connection_t *connection = Connection();
+    const auto reply = Owned(xcb_grab_pointer_reply(
+        connection,
+        xcb_grab_pointer(connection, 0, RootWindow(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                         XCB_NONE, XCB_CURRENT_TIME),
+        nullptr));
+    if (!reply)
+        Fail(QStringLiteral("no answer to a grab of the mouse"));
+    if (reply->status != XCB_GRAB_STATUS_SUCCESS)
+        return true;
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return false;
+}
+
 } // namespace
 
 void Click(QPoint onScreen)
@@ -294,6 +315,11 @@ void Drag(QPoint from, QPoint to)
     }
     arguments << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup") << QStringLiteral("1");
     Xdotool(arguments);
+    // A window manager moving the window keeps the mouse until it has seen
+    // the release, however late it gets to it: a click sent before then
+    // would be its, not a window's. The window is where it moved it by then.
+    if (!WaitUntil([] { return !MouseHeld(); }))
+        Fail(QStringLiteral("the mouse is still held after a drag"));
 }
 
 WindowManager::WindowManager(const QString &program)
