@@ -295,6 +295,27 @@ QStringList MoveMouse(QPoint to)
     return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(to.x()), QString::number(to.y())};
 }
 
+// Whether another client holds the mouse, as a window manager does from the
+// press on a title bar until it has taken the release: our own grab is
+// refused then. Ours, if it succeeds, is let go of at once, and the server has
+// done so before this returns (a click sent meanwhile would be lost in it).
+bool MouseHeld()
+{
+    xcb_connection_t *connection = Connection();
+    const auto reply = Owned(xcb_grab_pointer_reply(
+        connection,
+        xcb_grab_pointer(connection, 0, RootWindow(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                         XCB_NONE, XCB_CURRENT_TIME),
+        nullptr));
+    if (!reply)
+        Fail(QStringLiteral("no answer to a grab of the mouse"));
+    if (reply->status != XCB_GRAB_STATUS_SUCCESS)
+        return true;
+    xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return false;
+}
+
 } // namespace
 
 void Click(QPoint onScreen)
@@ -319,6 +340,11 @@ void Drag(QPoint from, QPoint to)
     }
     arguments << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mouseup") << QStringLiteral("1");
     Xdotool(arguments);
+    // A window manager moving the window keeps the mouse until it has seen
+    // the release, however late it gets to it: a click sent before then
+    // would be its, not a window's. The window is where it moved it by then.
+    if (!WaitUntil([] { return !MouseHeld(); }))
+        Fail(QStringLiteral("the mouse is still held after a drag"));
 }
 
 WindowManager::WindowManager(const QString &program)
@@ -414,11 +440,10 @@ Program::Program(const QString &path, const QStringList &arguments, const Enviro
     // user's; a case that needs them kept across runs names its own.
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_runtimeDir.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_runtimeDir.filePath(QStringLiteral("data")));
-    // A sanitized build reports leaks at exit; these few live in system
-    // libraries, not in the program.
+    // A sanitized build checks for leaks at exit, with the tests' options
+    // (tests/CMakeLists.txt says why each) when the tests were run without.
     if (!environment.contains(QStringLiteral("LSAN_OPTIONS")))
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           QStringLiteral("suppressions=" TARVIK_LSAN_SUPPRESSIONS ":print_suppressions=0"));
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral(TARVIK_LSAN_OPTIONS));
     for (const auto &[name, value] : changes) {
         if (value)
             environment.insert(name, *value);

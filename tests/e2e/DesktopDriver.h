@@ -100,7 +100,8 @@ void PressKeys(const XWindow &window, const QStringList &keys);
 // Moves the mouse to a point of the screen and clicks the left button.
 void Click(QPoint onScreen);
 // Presses the left button at from, moves the mouse to to in steps and
-// releases it there.
+// releases it there; returns once nobody holds the mouse any more (a window
+// manager moving a window does until it has seen the release).
 void Drag(QPoint from, QPoint to);
 
 // A window manager on the session's X server (openbox, metacity), started

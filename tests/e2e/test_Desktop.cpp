@@ -8,7 +8,6 @@
 #include "support/RefusingPort.h"
 #include "support/ScriptedHttpServer.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -337,25 +336,16 @@ protected:
         Desktop::TearDown();
     }
 
-    // Waits for the window that which picks to be framed and to hold still
-    // for a quarter of a second; gives it as last seen.
-    std::optional<XWindow> WaitUntilSettled(const std::function<bool(const XWindow &)> &which)
+    // Waits for the window that which picks to be framed and centred on the
+    // screen, where the program puts it once it knows the frame (however
+    // late the window manager and the program get to it); gives it as last
+    // seen.
+    std::optional<XWindow> WaitUntilPlaced(const std::function<bool(const XWindow &)> &which)
     {
         std::optional<XWindow> window;
-        QElapsedTimer still;
-        QRect last;
         WaitUntil([&] {
             window = ProgramWindow(which);
-            if (!window || window->frame.isNull()) {
-                still.invalidate();
-                return false;
-            }
-            if (!still.isValid() || window->Outer() != last) {
-                last = window->Outer();
-                still.start();
-                return false;
-            }
-            return still.elapsed() >= 250;
+            return window && !window->frame.isNull() && Centred(window->Outer());
         });
         return window;
     }
@@ -368,12 +358,12 @@ TEST_P(UnderWindowManager, CentresTheMainWindowAndTheOddsTableByTheirOuterRectan
     const MainWindowView view = StartPlainly();
     const QString mainId = view.Window().id;
 
-    const std::optional<XWindow> main = WaitUntilSettled([&](const XWindow &w) { return w.id == mainId; });
+    const std::optional<XWindow> main = WaitUntilPlaced([&](const XWindow &w) { return w.id == mainId; });
     ASSERT_TRUE(main && !main->frame.isNull()) << "the window manager framed no main window";
     EXPECT_TRUE(Centred(main->Outer())) << "main window's outer rectangle: " << Describe(main->Outer());
 
     view.PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Return")});
-    const std::optional<XWindow> table = WaitUntilSettled(IsOddsTable);
+    const std::optional<XWindow> table = WaitUntilPlaced(IsOddsTable);
     ASSERT_TRUE(table && !table->frame.isNull()) << "the window manager framed no Odds Table";
     EXPECT_TRUE(Centred(table->Outer())) << "Odds Table's outer rectangle: " << Describe(table->Outer());
 
@@ -385,19 +375,21 @@ TEST_P(UnderWindowManager, CentresTheMainWindowAndTheOddsTableByTheirOuterRectan
 TEST_P(UnderWindowManager, AboutOpensOverTheMainWindowsOuterRectangleAndHandsTheKeypadBack)
 {
     const QString mainId = StartPlainly().Window().id;
-    ASSERT_TRUE(WaitUntilSettled([&](const XWindow &w) { return w.id == mainId; }))
-        << "the window manager framed no main window";
+    const std::optional<XWindow> placed = WaitUntilPlaced([&](const XWindow &w) { return w.id == mainId; });
+    ASSERT_TRUE(placed && !placed->frame.isNull()) << "the window manager framed no main window";
     // Found again: it may have moved since it first showed.
     const std::optional<MainWindowView> view = MainWindowView::Find();
     ASSERT_TRUE(view.has_value());
 
-    // The Odds Table, dragged by its title bar out of About's way.
+    // The Odds Table, dragged by its title bar out of About's way. The drag
+    // is over once the window manager lets go of the mouse: it has moved the
+    // window by then.
     view->PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Return")});
-    std::optional<XWindow> table = WaitUntilSettled(IsOddsTable);
-    ASSERT_TRUE(table) << "the window manager framed no Odds Table";
+    std::optional<XWindow> table = WaitUntilPlaced(IsOddsTable);
+    ASSERT_TRUE(table && !table->frame.isNull()) << "the window manager framed no Odds Table";
     const QRect tableBefore = table->Outer();
     Drag(TitleBar(*table), TitleBar(*table) + QPoint(350, -250));
-    table = WaitUntilSettled(IsOddsTable);
+    table = ProgramWindow(IsOddsTable);
     ASSERT_TRUE(table && table->Outer() != tableBefore) << "the window manager did not move the Odds Table";
 
     // Help, About.
