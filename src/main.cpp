@@ -1,13 +1,16 @@
 #include "forms/ApplicationTitle.h"
 #include "forms/CommandLine.h"
+#include "forms/CommandLineCommands.h"
 #include "forms/StartUp.h"
 #include "platform/WindowSystem.h"
+#include "trainer/Clock.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
 int main(int argc, char *argv[])
 {
@@ -15,6 +18,11 @@ int main(int argc, char *argv[])
     const tarvik::CommandLine commandLine = tarvik::ReadCommandLine(tarvik::ArgumentList(argc, argv));
     if (commandLine.exitStatus)
         return tarvik::AnswerCommandLine(commandLine);
+    // The history's exports and import and the range conversion need no
+    // display either.
+    if (commandLine.options.HasCommand())
+        return tarvik::RunCommandLineCommand(commandLine.options, std::cout, std::cerr,
+                                             tarvik::SystemClock::Instance());
 
     // Settled next: with no display to reach, Qt would abort.
     const tarvik::WindowSystem windowSystem = tarvik::ChooseWindowSystem(argc, argv);

@@ -29,6 +29,31 @@ const OptionRow kOptions[] = {
                        "Keep the answer history in FILE, instead of $TARVIK_HISTORY or "
                        "~/.local/share/tarvik/history.sqlite3."),
      &CommandLineOptions::historyFile},
+    {"export-answers", QT_TRANSLATE_NOOP("tarvik::CommandLine", "FILE"),
+     QT_TRANSLATE_NOOP("tarvik::CommandLine",
+                       "Write every answer of the history to FILE as CSV (- for standard output), "
+                       "and exit without a window."),
+     &CommandLineOptions::exportAnswersFile},
+    {"export-kinds", QT_TRANSLATE_NOOP("tarvik::CommandLine", "FILE"),
+     QT_TRANSLATE_NOOP("tarvik::CommandLine",
+                       "Write one CSV row per chart and hand kind to FILE (- for standard output): "
+                       "answers, right, median time, stability, difficulty, recall now and due date; "
+                       "exit without a window."),
+     &CommandLineOptions::exportKindsFile},
+    {"import-answers", QT_TRANSLATE_NOOP("tarvik::CommandLine", "FILE"),
+     QT_TRANSLATE_NOOP("tarvik::CommandLine",
+                       "Add the answers of FILE, a CSV export of another Tarvik, that the history does "
+                       "not hold yet; a faulty line adds nothing. Exits without a window."),
+     &CommandLineOptions::importAnswersFile},
+    {"convert-range", QT_TRANSLATE_NOOP("tarvik::CommandLine", "TEXT"),
+     QT_TRANSLATE_NOOP("tarvik::CommandLine",
+                       "Print the range TEXT, in any notation, in the notation --to names, and exit "
+                       "without a window."),
+     &CommandLineOptions::convertRange},
+    {"to", QT_TRANSLATE_NOOP("tarvik::CommandLine", "DIALECT"),
+     QT_TRANSLATE_NOOP("tarvik::CommandLine",
+                       "With --convert-range: solver (the default), equilab, flopzilla, plain or combos."),
+     &CommandLineOptions::convertTo},
 };
 
 // Qt's own options, which QGuiApplication and QApplication take out of the
@@ -120,6 +145,14 @@ CommandLine ReadCommandLine(const QStringList &arguments)
             return Mistake(Tr("Empty value for '--%1'.").arg(name));
         answer.options.*row.value = value;
     }
+    const CommandLineOptions &options = answer.options;
+    const int commands = int(!options.exportAnswersFile.isEmpty()) + int(!options.exportKindsFile.isEmpty()) +
+                         int(!options.importAnswersFile.isEmpty()) + int(!options.convertRange.isEmpty());
+    if (commands > 1)
+        return Mistake(Tr("Give one of --export-answers, --export-kinds, --import-answers and --convert-range "
+                          "at a time."));
+    if (!options.convertTo.isEmpty() && options.convertRange.isEmpty())
+        return Mistake(Tr("'--to' goes with '--convert-range'."));
     return answer;
 }
 

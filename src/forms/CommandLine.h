@@ -11,6 +11,19 @@ namespace tarvik {
 // table in CommandLine.cpp, which puts its value into one member here.
 struct CommandLineOptions {
     QString historyFile; // --history FILE; empty when not given
+    // The commands that run without a window; at most one is given.
+    QString exportAnswersFile; // --export-answers FILE ("-": standard output)
+    QString exportKindsFile;   // --export-kinds FILE ("-": standard output)
+    QString importAnswersFile; // --import-answers FILE
+    QString convertRange;      // --convert-range TEXT
+    QString convertTo;         // --to DIALECT, with --convert-range only
+
+    // True when one of the commands is given: no window opens.
+    bool HasCommand() const
+    {
+        return !exportAnswersFile.isEmpty() || !exportKindsFile.isEmpty() || !importAnswersFile.isEmpty() ||
+               !convertRange.isEmpty();
+    }
 };
 
 // The command line, read before any window system is reached: --help,

@@ -577,7 +577,18 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{"UnknownOption", {QStringLiteral("--bogus")}, true, 2, "", true},
         CommandLineCase{"UnknownOptionBesideAPlatform",
                         {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-bogus")}, true, 2,
-                        "", true}),
+                        "", true},
+        // The history's commands and the range conversion need no display.
+        CommandLineCase{"ExportKinds", {QStringLiteral("--export-kinds"), QStringLiteral("-")}, false, 0,
+                        "chart_id,kind,answers,right,median_answer_ms,stability_days,difficulty,recall_now,due\r\n",
+                        false},
+        CommandLineCase{"ImportOfAFileThatIsNot",
+                        {QStringLiteral("--import-answers"), QStringLiteral("/nonexistent/answers.csv")}, false, 1, "",
+                        true},
+        CommandLineCase{"ConvertRange",
+                        {QStringLiteral("--convert-range"), QStringLiteral("AKs, QQ+"), QStringLiteral("--to"),
+                         QStringLiteral("plain")},
+                        false, 0, "QQ+, AKs\n", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Every option the manual page documents, and no other.

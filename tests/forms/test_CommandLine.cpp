@@ -67,8 +67,32 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"StrayArgument", {"answers.csv"}, 2, ""},
         ReadCase{"QtOptionWithoutItsValue", {"-platform"}, 2, ""},
         // A mistake is reported even beside a request for help.
-        ReadCase{"HelpAndAMistake", {"--help", "--bogus"}, 2, ""}),
+        ReadCase{"HelpAndAMistake", {"--help", "--bogus"}, 2, ""},
+        ReadCase{"ACommandWithTheHistory", {"--history", "/tmp/h", "--export-kinds", "-"}, std::nullopt, "/tmp/h"},
+        ReadCase{"TwoCommands", {"--export-answers", "a.csv", "--import-answers", "b.csv"}, 2, ""},
+        ReadCase{"ToWithoutARange", {"--to", "solver"}, 2, ""},
+        ReadCase{"ACommandWithoutItsFile", {"--import-answers"}, 2, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ReadingTheCommandLine, EachCommandTakesItsValueAndNeedsNoWindow)
+{
+    const struct {
+        const char *option;
+        QString CommandLineOptions::*value;
+    } cases[] = {
+        {"--export-answers", &CommandLineOptions::exportAnswersFile},
+        {"--export-kinds", &CommandLineOptions::exportKindsFile},
+        {"--import-answers", &CommandLineOptions::importAnswersFile},
+        {"--convert-range", &CommandLineOptions::convertRange},
+    };
+    for (const auto &c : cases) {
+        const CommandLine read = ReadCommandLine(Arguments({c.option, "AKs+"}));
+        EXPECT_FALSE(read.exitStatus) << c.option << ": " << read.error.toStdString();
+        EXPECT_EQ((read.options.*c.value).toStdString(), "AKs+") << c.option;
+        EXPECT_TRUE(read.options.HasCommand()) << c.option;
+    }
+    EXPECT_FALSE(ReadCommandLine(Arguments({"--history", "/tmp/h"})).options.HasCommand());
+}
 
 TEST(ReadingTheCommandLine, AnUnknownOptionIsNamed)
 {
