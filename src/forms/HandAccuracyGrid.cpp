@@ -88,9 +88,31 @@ void HandAccuracyGrid::paintEvent(QPaintEvent *)
             painter.setFont(kindFont);
             painter.drawText(rect.adjusted(0, 3, 0, -CellSize / 2), Qt::AlignCenter, cell.kind);
             painter.setFont(groupFont);
-            painter.drawText(rect.adjusted(0, CellSize / 2, 0, -3), Qt::AlignCenter,
-                             cell.group > 0 ? QString::number(cell.group) : QStringLiteral("–"));
+            if (cell.answer.isEmpty()) {
+                painter.drawText(rect.adjusted(0, CellSize / 2, 0, -3), Qt::AlignCenter,
+                                 cell.group > 0 ? QString::number(cell.group) : QStringLiteral("–"));
+            } else {
+                const QRect below = rect.adjusted(2, CellSize / 2 - 2, -2, -StripHeight - 1);
+                painter.drawText(below, Qt::AlignCenter,
+                                 QFontMetrics(groupFont).elidedText(cell.answer, Qt::ElideRight, below.width()));
+            }
+            paintShares(painter, rect, cell.shares);
         }
+    }
+}
+
+void HandAccuracyGrid::paintShares(QPainter &painter, const QRect &cell,
+                                   const std::vector<std::pair<QColor, double>> &shares)
+{
+    // Inside the cell's border, so that the accuracy still frames it.
+    const QRectF strip(cell.left() + 1, cell.bottom() - StripHeight, cell.width() - 1, StripHeight);
+    double left = strip.left();
+    for (const auto &[colour, share] : shares) {
+        if (share <= 0)
+            continue;
+        const double width = std::min(strip.width() * share, strip.right() - left);
+        painter.fillRect(QRectF(left, strip.top(), width, strip.height()), colour);
+        left += width;
     }
 }
 

@@ -6,6 +6,10 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
+
+class QPainter;
 
 namespace tarvik {
 
@@ -13,8 +17,13 @@ namespace tarvik {
 struct HandCell {
     QString kind;            // "AKs", "T9o", "QQ"
     int group = 0;
+    // A chart's answer for the kind, shown in place of the group when set.
+    QString answer;
     std::optional<double> accuracy; // 0..1; none when never answered
     QString toolTip;
+    // A chart's answers for the kind, each a colour and a share of 1, drawn
+    // as a strip along the cell's foot; none for the hand groups.
+    std::vector<std::pair<QColor, double>> shares;
 };
 
 // A colour for an accuracy from 0 to 1 on a scale that reads the same to
@@ -27,12 +36,15 @@ inline constexpr QRgb NeverAnsweredColor = 0xFFD9D9D9;
 // The 13 x 13 hand kinds in the layout of the group table: pairs on the
 // diagonal, suited hands above it, offsuit below, the Ace first. Each cell is
 // coloured by the player's accuracy on its kind and shows the kind and its
-// group; its tooltip gives the details.
+// group (or a chart's answer, with the chart's colours in a strip along its
+// foot); its tooltip gives the details.
 class HandAccuracyGrid : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int CellSize = 40;
+    // The height of a chart's strip of answers along a cell's foot.
+    static constexpr int StripHeight = 5;
 
     explicit HandAccuracyGrid(QWidget *parent = nullptr);
 
@@ -50,6 +62,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    static void paintShares(QPainter &painter, const QRect &cell,
+                            const std::vector<std::pair<QColor, double>> &shares);
+
     std::array<HandCell, 169> m_cells{};
 };
 

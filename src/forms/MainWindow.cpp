@@ -8,6 +8,7 @@
 #include "forms/OddsTableWindow.h"
 #include "forms/SecondaryWindows.h"
 #include "forms/StatisticsWindow.h"
+#include "session/ChartStore.h"
 #include "history/History.h"
 #include "forms/VersionCheck.h"
 #include "forms/WindowPictures.h"
@@ -687,6 +688,11 @@ void MainWindow::showStatistics()
         connect(m_statisticsWindow, &StatisticsWindow::historyCleared, this,
                 [this] { m_session.HistoryCleared(); });
     }
+    // Read at every showing: the charts may have changed since.
+    std::vector<HandChart> charts;
+    for (StoredChart &stored : ChartStore(ChartStore::DefaultFolder()).LoadAll().charts)
+        charts.push_back(std::move(stored.chart));
+    m_statisticsWindow->SetCharts(std::move(charts));
     m_statisticsWindow->show();
     m_statisticsWindow->raise();
     m_statisticsWindow->activateWindow();

@@ -6,6 +6,7 @@
 #include "history/ScopeClause.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace tarvik {
 
@@ -162,6 +163,14 @@ StatisticsOverview HistoryQueries::Overview(const Scope &scope)
     overview.kinds = KindsFrom(tally, scope);
     overview.truths = TruthsFrom(tally, scope);
     overview.confusion = ConfusionFrom(tally);
+    overview.kindConfusion.reserve(tally.size());
+    for (const TallyRow &row : tally)
+        overview.kindConfusion.push_back({row.kind, row.truth, row.given, row.count});
+    std::sort(overview.kindConfusion.begin(), overview.kindConfusion.end(),
+              [](const KindConfusion &a, const KindConfusion &b) {
+                  return std::tie(a.truthLabel, a.givenLabel, a.kind) <
+                         std::tie(b.truthLabel, b.givenLabel, b.kind);
+              });
     return overview;
 }
 

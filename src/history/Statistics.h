@@ -50,6 +50,17 @@ struct ConfusionCell {
 // those it does not know (another chart's, a newer Tarvik's) apart or not.
 using ConfusionMatrix = std::vector<ConfusionCell>;
 
+// How often one kind with `truthLabel` right was answered `givenLabel`: the
+// confusion matrix split by kind.
+struct KindConfusion {
+    std::string kind;
+    std::string truthLabel;
+    std::string givenLabel;
+    std::int64_t count = 0;
+
+    friend bool operator==(const KindConfusion &, const KindConfusion &) = default;
+};
+
 struct KindCount {
     std::string kind;
     std::int64_t count = 0;
@@ -71,6 +82,8 @@ struct StatisticsOverview {
     std::vector<KindStatistics> kinds;   // in order of kind
     std::vector<LabelStatistics> truths; // in order of label
     ConfusionMatrix confusion;
+    // In order of truth label, given label, then kind.
+    std::vector<KindConfusion> kindConfusion;
 };
 
 } // namespace tarvik

@@ -192,6 +192,15 @@ TEST_F(HistoryStatisticsTest, ConfusionMatrixAndTheKindsBehindACell)
     EXPECT_EQ(run2Cell[0].kind, "T9o");
     EXPECT_EQ(run2Cell[0].count, 2);
     EXPECT_TRUE(history.ConfusionKinds("3", "4").empty());
+
+    // The same cells split by kind, as the overview gives them at once.
+    const std::vector<KindConfusion> byKind = {
+        {"72o", "0", "0", 1}, {"AKs", "1", "1", 2}, {"QQ", "1", "1", 2}, {"AKs", "1", "2", 2},
+        {"QQ", "1", "2", 1},  {"T9o", "7", "5", 3}, {"T9o", "7", "7", 1}};
+    EXPECT_EQ(history.Overview().kindConfusion, byKind);
+    const std::vector<KindConfusion> run2ByKind = {
+        {"QQ", "1", "1", 1}, {"AKs", "1", "2", 1}, {"QQ", "1", "2", 1}, {"T9o", "7", "5", 2}, {"T9o", "7", "7", 1}};
+    EXPECT_EQ(history.Overview({.runId = run2}).kindConfusion, run2ByKind);
 }
 
 TEST_F(HistoryStatisticsTest, PerDayIncludesEmptyDaysAndTheLastMillisecond)
