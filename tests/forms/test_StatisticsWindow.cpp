@@ -622,7 +622,7 @@ TEST_F(ChartStatisticsTest, ExportWritesTheChosenChartInTheChosenScope)
     const struct {
         const char *chart;
         StatisticsScope scope;
-        std::vector<QByteArray> kinds; // of the rows, in time order
+        std::vector<std::string> kinds; // of the rows, in time order
     } cases[] = {
         {"open-test", StatisticsScope::ThisRun, {"AA", "KK", "72o", "72o", "T9o", "AKs", "J8s"}},
         {"open-test", StatisticsScope::AllTime, {"AA", "AA", "KK", "72o", "72o", "T9o", "AKs", "J8s"}},
@@ -641,14 +641,15 @@ TEST_F(ChartStatisticsTest, ExportWritesTheChosenChartInTheChosenScope)
         ASSERT_GE(lines.size(), 2);
         lines.removeFirst(); // the header
         lines.removeLast();  // the empty rest after the last CRLF
-        std::vector<QByteArray> kinds;
+        std::vector<std::string> kinds;
         for (const QByteArray &line : lines) {
             const QList<QByteArray> fields = line.split(',');
             ASSERT_GE(fields.size(), 12);
-            EXPECT_EQ(fields[3], std::string(c.chart) == "=gone()" ? QByteArray("'=gone()") : QByteArray(c.chart));
-            kinds.push_back(fields[7]);
-            if (std::string(c.chart) == "=gone()") {
-                EXPECT_EQ(fields[10], "'+Limp");
+            const bool formulas = std::string(c.chart) == "=gone()";
+            EXPECT_EQ(fields[3].toStdString(), formulas ? "'=gone()" : c.chart);
+            kinds.push_back(fields[7].toStdString());
+            if (formulas) {
+                EXPECT_EQ(fields[10].toStdString(), "'+Limp");
             }
         }
         EXPECT_EQ(kinds, c.kinds);
