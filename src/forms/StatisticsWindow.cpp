@@ -151,13 +151,13 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     m_ui.hands->setObjectName(QStringLiteral("HandsGrid"));
     m_ui.hands->setAccessibleName(QStringLiteral("Accuracy by hand"));
     auto *handsPage = new QWidget;
+    handsPage->setObjectName(QStringLiteral("HandsPage"));
     auto *handsLayout = new QVBoxLayout(handsPage);
     handsLayout->addWidget(m_ui.hands, 0, Qt::AlignCenter);
-    auto *legend = new QLabel(QStringLiteral("Blue: mostly wrong · grey: half right · yellow: mostly right · "
-                                             "light grey: never answered. Pairs on the diagonal, suited above "
-                                             "it, offsuit below."));
-    legend->setWordWrap(true);
-    handsLayout->addWidget(legend);
+    m_ui.handsLegend = new QLabel;
+    m_ui.handsLegend->setObjectName(QStringLiteral("HandsLegend"));
+    m_ui.handsLegend->setWordWrap(true);
+    handsLayout->addWidget(m_ui.handsLegend);
     m_ui.tabs->addTab(handsPage, QStringLiteral("&Hands"));
 
     const int answers = BuiltInCharts::HandGroups().AnswerCount();
@@ -173,6 +173,7 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     m_ui.confusionKinds->setObjectName(QStringLiteral("ConfusionKinds"));
     m_ui.confusionKinds->setAccessibleName(QStringLiteral("Hands behind the chosen cell"));
     auto *confusionPage = new QWidget;
+    confusionPage->setObjectName(QStringLiteral("ConfusionPage"));
     auto *confusionLayout = new QVBoxLayout(confusionPage);
     m_ui.confusionIntro = new QLabel;
     m_ui.confusionIntro->setObjectName(QStringLiteral("ConfusionIntro"));
@@ -202,6 +203,10 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     m_ui.looseTight->setAccessibleName(tr("Hands folded where the chart plays, played where it folds"));
     m_ui.looseTight->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui.looseTight->setHorizontalHeaderLabels({tr("Hand"), tr("Too tight"), tr("Too loose")});
+    m_ui.looseTight->horizontalHeaderItem(1)->setToolTip(
+        tr("Folded, of the answers where the chart plays the hand"));
+    m_ui.looseTight->horizontalHeaderItem(2)->setToolTip(
+        tr("Played, of the answers where the chart folds the hand"));
     m_ui.looseTight->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_ui.looseTight->verticalHeader()->hide();
     auto *looseTightLayout = new QVBoxLayout(m_ui.looseTightPage);
@@ -362,6 +367,13 @@ void StatisticsWindow::chooseLabels(const StatisticsOverview &overview)
     m_foldLabel = FoldLabel(m_labels);
 
     const bool groups = showingHandGroups();
+    const QString legend = tr("Blue: mostly wrong · grey: half right · yellow: mostly right · "
+                              "light grey: never answered. Pairs on the diagonal, suited above "
+                              "it, offsuit below.");
+    m_ui.handsLegend->setText(groups ? legend
+                                     : legend + QLatin1Char(' ') +
+                                           tr("Under each hand the chart's answer, and along its foot "
+                                              "the chart's answers in their colours."));
     m_ui.confusionIntro->setText(groups ? tr("Rows: the true group. Columns: the group answered. "
                                              "Each cell: answers, and their share of the row. "
                                              "Click a cell for its hands.")

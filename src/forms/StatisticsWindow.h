@@ -96,6 +96,7 @@ public:
         QLabel *status = nullptr;
         QTabWidget *tabs = nullptr;
         HandAccuracyGrid *hands = nullptr;
+        QLabel *handsLegend = nullptr;
         QTableWidget *confusions = nullptr;
         QListWidget *confusionKinds = nullptr;
         QLabel *confusionIntro = nullptr;
