@@ -42,12 +42,12 @@ constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 
 QString Percent(double fraction)
 {
-    return QStringLiteral("%1 %").arg(qRound(100.0 * fraction));
+    return StatisticsWindow::tr("%1 %").arg(qRound(100.0 * fraction));
 }
 
 QString Seconds(double ms)
 {
-    return QStringLiteral("%1 s").arg(ms / 1000.0, 0, 'f', 1);
+    return StatisticsWindow::tr("%1 s").arg(ms / 1000.0, 0, 'f', 1);
 }
 
 QString LocalTime(std::int64_t ms)
@@ -59,10 +59,10 @@ QString LocalTime(std::int64_t ms)
 QString DueText(double dueInDays)
 {
     if (dueInDays <= 0)
-        return QStringLiteral("due now");
+        return StatisticsWindow::tr("due now");
     if (dueInDays < 1)
-        return QStringLiteral("due in %1 h").arg(dueInDays * 24, 0, 'f', 1);
-    return QStringLiteral("due in %1 days").arg(dueInDays, 0, 'f', 1);
+        return StatisticsWindow::tr("due in %1 h").arg(dueInDays * 24, 0, 'f', 1);
+    return StatisticsWindow::tr("due in %1 days").arg(dueInDays, 0, 'f', 1);
 }
 
 // The UTC offset of the local clock at that time, in minutes.
@@ -109,7 +109,7 @@ StatisticsWindow::StatisticsWindow(History &history, const MemoryModel *memory, 
     , m_chartId(BuiltInCharts::HandGroupsId)
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
-    setWindowTitle(QStringLiteral("%1 Statistics").arg(QString::fromLatin1(ApplicationTitle)));
+    setWindowTitle(tr("%1 Statistics").arg(QString::fromLatin1(ApplicationTitle)));
     createControls(chartPlugin);
 }
 
@@ -125,17 +125,17 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
 
     m_ui.scopeChooser = new QComboBox(this);
     m_ui.scopeChooser->setObjectName(QStringLiteral("ScopeChooser"));
-    m_ui.scopeChooser->addItems({QStringLiteral("This run"), QStringLiteral("Last 7 days"), QStringLiteral("All time")});
-    m_ui.scopeChooser->setAccessibleName(QStringLiteral("Answers covered"));
+    m_ui.scopeChooser->addItems({tr("This run"), tr("Last 7 days"), tr("All time")});
+    m_ui.scopeChooser->setAccessibleName(tr("Answers covered"));
     m_ui.scopeChooser->setCurrentIndex(int(m_scope));
     connect(m_ui.scopeChooser, &QComboBox::activated, this,
             [this](int index) { SetScope(StatisticsScope(index)); });
 
-    m_ui.exportButton = new QPushButton(QStringLiteral("&Export…"), this);
+    m_ui.exportButton = new QPushButton(tr("&Export…"), this);
     m_ui.exportButton->setObjectName(QStringLiteral("ExportButton"));
     connect(m_ui.exportButton, &QPushButton::clicked, this, &StatisticsWindow::exportAfterAsking);
 
-    m_ui.clearButton = new QPushButton(QStringLiteral("&Clear history…"), this);
+    m_ui.clearButton = new QPushButton(tr("&Clear history…"), this);
     m_ui.clearButton->setObjectName(QStringLiteral("ClearButton"));
     connect(m_ui.clearButton, &QPushButton::clicked, this, &StatisticsWindow::ClearAfterAsking);
 
@@ -149,7 +149,7 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
 
     m_ui.hands = new HandAccuracyGrid;
     m_ui.hands->setObjectName(QStringLiteral("HandsGrid"));
-    m_ui.hands->setAccessibleName(QStringLiteral("Accuracy by hand"));
+    m_ui.hands->setAccessibleName(tr("Accuracy by hand"));
     auto *handsPage = new QWidget;
     handsPage->setObjectName(QStringLiteral("HandsPage"));
     auto *handsLayout = new QVBoxLayout(handsPage);
@@ -158,12 +158,12 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     m_ui.handsLegend->setObjectName(QStringLiteral("HandsLegend"));
     m_ui.handsLegend->setWordWrap(true);
     handsLayout->addWidget(m_ui.handsLegend);
-    m_ui.tabs->addTab(handsPage, QStringLiteral("&Hands"));
+    m_ui.tabs->addTab(handsPage, tr("&Hands"));
 
     const int answers = BuiltInCharts::HandGroups().AnswerCount();
     m_ui.confusions = new QTableWidget(answers, answers);
     m_ui.confusions->setObjectName(QStringLiteral("ConfusionTable"));
-    m_ui.confusions->setAccessibleName(QStringLiteral("True group by answered group"));
+    m_ui.confusions->setAccessibleName(tr("True group by answered group"));
     m_ui.confusions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui.confusions->setSelectionMode(QAbstractItemView::SingleSelection);
     m_ui.confusions->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -171,7 +171,7 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     connect(m_ui.confusions, &QTableWidget::cellClicked, this, &StatisticsWindow::showKindsOf);
     m_ui.confusionKinds = new QListWidget;
     m_ui.confusionKinds->setObjectName(QStringLiteral("ConfusionKinds"));
-    m_ui.confusionKinds->setAccessibleName(QStringLiteral("Hands behind the chosen cell"));
+    m_ui.confusionKinds->setAccessibleName(tr("Hands behind the chosen cell"));
     auto *confusionPage = new QWidget;
     confusionPage->setObjectName(QStringLiteral("ConfusionPage"));
     auto *confusionLayout = new QVBoxLayout(confusionPage);
@@ -181,16 +181,16 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     confusionLayout->addWidget(m_ui.confusionIntro);
     confusionLayout->addWidget(m_ui.confusions, 3);
     confusionLayout->addWidget(m_ui.confusionKinds, 1);
-    m_ui.tabs->addTab(confusionPage, QStringLiteral("C&onfusions"));
+    m_ui.tabs->addTab(confusionPage, tr("C&onfusions"));
 
     m_ui.groups = new QTableWidget(answers, 3);
     m_ui.groups->setObjectName(QStringLiteral("GroupTable"));
-    m_ui.groups->setAccessibleName(QStringLiteral("Success by group"));
+    m_ui.groups->setAccessibleName(tr("Success by group"));
     m_ui.groups->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_ui.groups->setHorizontalHeaderLabels(
-        {QStringLiteral("Answers"), QStringLiteral("Success"), QStringLiteral("Median time")});
+        {tr("Answers"), tr("Success"), tr("Median time")});
     m_ui.groups->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_ui.tabs->addTab(m_ui.groups, QStringLiteral("&Per group"));
+    m_ui.tabs->addTab(m_ui.groups, tr("&Per group"));
 
     m_ui.looseTightPage = new QWidget;
     m_ui.looseTightPage->setObjectName(QStringLiteral("LooseTightPage"));
@@ -221,22 +221,22 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     if (m_dailyChart) {
         m_ui.daily = m_dailyChart->CreateChart();
         m_ui.daily->setObjectName(QStringLiteral("DailyChart"));
-        m_ui.daily->setAccessibleName(QStringLiteral("Answers and success per day"));
+        m_ui.daily->setAccessibleName(tr("Answers and success per day"));
     } else {
         qWarning("StatisticsWindow: no chart: %s", qPrintable(loaded.failure));
-        auto *missing = new QLabel(QStringLiteral("The chart cannot be shown: %1").arg(loaded.failure));
+        auto *missing = new QLabel(tr("The chart cannot be shown: %1").arg(loaded.failure));
         missing->setObjectName(QStringLiteral("DailyChartMissing"));
         missing->setAlignment(Qt::AlignCenter);
         missing->setWordWrap(true);
         missing->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_ui.daily = missing;
     }
-    m_ui.tabs->addTab(m_ui.daily, QStringLiteral("O&ver time"));
+    m_ui.tabs->addTab(m_ui.daily, tr("O&ver time"));
 
     auto *chartCaption = new QLabel(tr("Ch&art:"));
     chartCaption->setObjectName(QStringLiteral("ChartCaption"));
     chartCaption->setBuddy(m_ui.chartChooser);
-    auto *scopeCaption = new QLabel(QStringLiteral("Show:"));
+    auto *scopeCaption = new QLabel(tr("Show:"));
     scopeCaption->setObjectName(QStringLiteral("ScopeCaption"));
     auto *top = new QHBoxLayout;
     top->addWidget(chartCaption);
@@ -529,7 +529,7 @@ void StatisticsWindow::fillHands(const std::vector<KindStatistics> &kinds)
             if (!due)
                 continue;
             const double dueInDays = double(*due - now) / double(kDayMs);
-            cells[std::size_t(id)].toolTip += QStringLiteral("\nRecall now %1, %2")
+            cells[std::size_t(id)].toolTip += QLatin1Char('\n') + tr("Recall now %1, %2")
                                                   .arg(Percent(m_memory->RecallNow(kind, now)), DueText(dueInDays));
         }
     }
@@ -697,7 +697,7 @@ bool StatisticsWindow::ExportTo(const QString &fileName)
     const bool written = out && m_history.ExportCsv(out, HistoryScope()) && out.flush();
     if (!written) {
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Tarvik could not write the answers to %1.").arg(fileName));
+                             tr("Tarvik could not write the answers to %1.").arg(fileName));
     }
     return written;
 }
@@ -711,8 +711,8 @@ void StatisticsWindow::exportAfterAsking()
         name.resize(name.size() - ChartStore::Extension.size());
         suggested = QStringLiteral("tarvik-answers-%1.csv").arg(Text(name));
     }
-    const QString fileName = QFileDialog::getSaveFileName(this, QStringLiteral("Export answers"), suggested,
-                                                          QStringLiteral("CSV files (*.csv)"));
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Export answers"), suggested,
+                                                          tr("CSV files (*.csv)"));
     if (!fileName.isEmpty())
         ExportTo(fileName);
 }
@@ -720,7 +720,7 @@ void StatisticsWindow::exportAfterAsking()
 bool StatisticsWindow::ClearAfterAsking()
 {
     QMessageBox box(QMessageBox::Question, windowTitle(),
-                    QStringLiteral("Delete every answer in the history? This cannot be undone."),
+                    tr("Delete every answer in the history? This cannot be undone."),
                     QMessageBox::Yes | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("ClearHistoryQuestion"));
     box.setDefaultButton(QMessageBox::Cancel);
