@@ -710,6 +710,35 @@ TEST(StatisticsWindowScopes, EachScopeCoversExactlyItsSpan)
     }
 }
 
+// The chart's first bar starts at the first millisecond of the player's day
+// 29 days before today; the millisecond before it is on no bar.
+TEST(StatisticsWindowScopes, TheChartsThirtyDaysStartAtTheFirstMillisecondOfTheFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDateTime localNow = QDateTime::fromMSecsSinceEpoch(kNow);
+    const QDate today = localNow.time() < QTime(4, 0) ? localNow.date().addDays(-1) : localNow.date();
+    const std::int64_t first = QDateTime(today.addDays(-29), QTime(4, 0)).toMSecsSinceEpoch();
+    History history;
+    ASSERT_EQ(history.Open(dir.filePath(QStringLiteral("history.sqlite3")).toStdString(), kNow), HistoryState::Ok);
+    for (const std::int64_t at : {first - 1, first, first + kDay - 1, first + kDay}) {
+        AnswerRecord answer = Answer(at, "AKs", 1, 1);
+        answer.utcOffsetMinutes = localNow.offsetFromUtc() / 60;
+        ASSERT_TRUE(history.Record(answer));
+    }
+    StatisticsWindow window(history, nullptr);
+    window.SetClock([] { return kNow; });
+    window.SetScope(StatisticsScope::AllTime);
+    auto *daily = qobject_cast<QChartView *>(window.Ui().daily);
+    ASSERT_NE(daily, nullptr);
+    auto *bars = qobject_cast<QBarSeries *>(daily->chart()->series().front());
+    ASSERT_NE(bars, nullptr);
+    const QBarSet *answers = bars->barSets().front();
+    EXPECT_EQ(answers->at(0), 2) << "the first day's first and last milliseconds";
+    EXPECT_EQ(answers->at(1), 1) << "the second day's first";
+    EXPECT_EQ(answers->sum(), 3) << "the millisecond before the first day is on no bar";
+}
+
 // "This run" before the run has an answer shows nothing of the earlier
 // runs: neither while the run is not written nor once it is, empty.
 TEST(StatisticsWindowScopes, AnEmptyRunShowsNothing)
