@@ -1,8 +1,12 @@
 // Drives the real main window with a long, seeded stream of random user input
 // (clicks, keys, list choices, compact mode, the Help windows) and checks after
-// every event that the window still tells the truth about the drill.
+// every event that the window still tells the truth about the drill. A second
+// mix, mostly answers, runs over a real history file and checks after every
+// answer the row it left.
 //
 //   TARVIK_EXERCISE_EVENTS  how many events (20000 unless set)
+//   TARVIK_EXERCISE_MIX     "answers" for the answer-heavy mix alone,
+//                           "classic" for the first alone; both unless set
 //   TARVIK_EXERCISE_SEED    the seed of the stream (a fixed one unless set)
 //   TARVIK_EXERCISE_TRACE   when set, prints every event as it is sent
 //
@@ -14,6 +18,7 @@
 #include "forms/OddsTableWindow.h"
 #include "forms/SecondaryWindows.h"
 #include "forms/StartUp.h"
+#include "history/History.h"
 #include "platform/Colors.h"
 #include "platform/PictureButton.h"
 #include "platform/PictureCheckBox.h"
@@ -23,6 +28,7 @@
 #include "trainer/Ranks.h"
 
 #include <QAbstractItemView>
+#include <QTemporaryDir>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -40,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -201,6 +208,19 @@ struct Model {
     // Deals and "no hand can pass" boxes the events should have caused.
     int deals = 0;
     int boxes = 0;
+    // Answers the history should hold, and whether the hand on the table was
+    // looked up ("Check Group") since it was dealt.
+    long long recorded = 0;
+    bool lookedUp = false;
+    // The hand on the table was answered already: no hand could be dealt
+    // after it, so it stayed, and another answer to it is a repeat.
+    bool answered = false;
+};
+
+// Which events come, and how often.
+enum class Mix {
+    Classic, // every control alike: few events are answers
+    Answers, // mostly answers, with the filters and the windows between them
 };
 
 // What one event must do to the drill.
@@ -214,7 +234,7 @@ struct Effect {
 class Exerciser {
 public:
     Exerciser(unsigned long long seed, ApplicationWindows &forms, ScriptedRandom &draws, UrlTrap &urls,
-              MessageBoxWatcher &boxes)
+              MessageBoxWatcher &boxes, Mix mix = Mix::Classic, History *history = nullptr)
         : m_seed(seed)
         , m_rng(seed)
         , m_forms(forms)
@@ -223,7 +243,11 @@ public:
         , m_urls(urls)
         , m_boxes(boxes)
         , m_trace(!qEnvironmentVariableIsEmpty("TARVIK_EXERCISE_TRACE"))
+        , m_mix(mix)
+        , m_history(history)
     {
+        if (m_history)
+            m_model.recorded = m_history->CountAnswers(AllCharts());
         m_answerButtons = {m_form.Ui().answerButtons[0], m_form.Ui().answerButtons[1], m_form.Ui().answerButtons[2], m_form.Ui().answerButtons[3], m_form.Ui().answerButtons[4],
                            m_form.Ui().answerButtons[5],    m_form.Ui().answerButtons[6], m_form.Ui().answerButtons[7], m_form.Ui().answerButtons[8]};
     }
@@ -259,12 +283,14 @@ public:
                 broken = CheckDeal(first, second, drawsBefore);
             if (broken.empty())
                 broken = Check();
+            if (broken.empty())
+                broken = CheckHistory(effect, first, second, n);
             if (!broken.empty())
                 return Report(n, m_event, broken);
 
-            m_history.push_back(m_event);
-            if (m_history.size() > 8)
-                m_history.pop_front();
+            m_recentEvents.push_back(m_event);
+            if (m_recentEvents.size() > 8)
+                m_recentEvents.pop_front();
             if (progressEvery > 0 && n % progressEvery == 0) {
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -287,6 +313,8 @@ public:
             out << (kind ? ", " : "") << m_effects[kind] << " " << kNames[kind];
         out << "; " << m_model.deals << " deals, " << m_model.boxes << " \"no hand can pass\" messages, "
             << m_abouts << " About windows";
+        if (m_history)
+            out << "; " << m_model.recorded << " answers in the history";
         return out.str();
     }
 
@@ -353,6 +381,11 @@ private:
                 sum += kind.weight;
             return sum;
         }();
+        // Three events in four answer the hand on the table, by a button or
+        // by the keypad with the focus where the keypad answers; the rest
+        // are the classic mix.
+        if (m_mix == Mix::Answers && Chance(75))
+            return Chance(40) ? ClickAnswerButton() : KeypadAnswer();
         // "About" opens rarely: it is the one slow event.
         if (Pick(400) == 0)
             return About();
@@ -376,6 +409,25 @@ private:
         if (!button->isEnabled())
             return {};
         return {Effect::Answer, button->text().toInt()};
+    }
+
+    // A keypad digit with the focus on an answer button, "Check Group" or
+    // "Reset", where the keypad answers.
+    Effect KeypadAnswer()
+    {
+        QWidget *targets[] = {m_answerButtons[std::size_t(Pick(9))], m_form.Ui().checkGroupButton,
+                              m_form.Ui().resetButton};
+        QWidget *target = targets[Pick(Chance(80) ? 1 : 3)];
+        const int digit = Pick(10);
+        Note("keypad " + std::to_string(digit) + " to " + Name(target));
+        if (!target->isVisible() || !target->isEnabled())
+            return {};
+        Touch();
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key(Qt::Key_0 + digit), Qt::KeypadModifier);
+        if (digit == 9 || (digit == 0 && m_model.filters.disableZero))
+            return {};
+        return {Effect::Answer, digit};
     }
 
     Effect ClickCheckGroup()
@@ -708,6 +760,8 @@ private:
         ++m.deals;
         m.dealtUnder = m.filters;
         m.filtersChangedSinceDeal = false;
+        m.lookedUp = false;
+        m.answered = false;
     }
 
     void Apply(const Effect &effect, const PlayingCard &first, const PlayingCard &second)
@@ -731,10 +785,15 @@ private:
             m.groupText = std::to_string(group);
             m.success = Model::Success::Scored;
             m.tutorVisible = false;
+            ++m.recorded;
+            m_answeredLookedUp = m.lookedUp;
+            m_answeredRepeated = m.answered;
+            m.answered = true;
             Deal();
             break;
         }
         case Effect::Reveal:
+            m.lookedUp = true;
             m.groupText = std::to_string(GroupOf(first, second));
             m.groupColor = clBlack;
             m.lastGroup = "This Group ";
@@ -923,11 +982,65 @@ private:
         return out.str();
     }
 
+    static Scope AllCharts()
+    {
+        Scope scope;
+        scope.everyChart = true;
+        return scope;
+    }
+
+    // After an answer, the history's newest row is that answer, as given; the
+    // number of rows is the number of answers (counted now and then: a count
+    // walks the whole file).
+    std::string CheckHistory(const Effect &effect, const PlayingCard &first, const PlayingCard &second, long long n)
+    {
+        if (!m_history)
+            return {};
+        std::ostringstream out;
+        if (effect.kind == Effect::Answer) {
+            std::optional<AnswerRecord> newest;
+            long long rows = 0;
+            const bool read = m_history->ForEachAnswerAfter(
+                m_lastRowMs - 1, [&](const AnswerRecord &record) {
+                    newest = record;
+                    ++rows;
+                },
+                std::string(BuiltInCharts::HandGroupsId));
+            if (!read || !newest)
+                return "the answer left no row in the history";
+            m_lastRowMs = newest->atMs;
+            const int group = GroupOf(first, second);
+            const bool right = effect.value == group;
+            if (newest->hand.first != first || newest->hand.second != second)
+                out << "the newest row holds " << CardName(newest->hand.first) << " " << CardName(newest->hand.second)
+                    << ", the hand answered was " << CardName(first) << " " << CardName(second) << "\n";
+            if (newest->givenLabel != std::to_string(effect.value) || newest->truthLabel != std::to_string(group) ||
+                newest->right != right)
+                out << "the newest row says " << newest->givenLabel << " for " << newest->truthLabel
+                    << (newest->right ? " (right)" : " (wrong)") << ", the answer was " << effect.value << " for "
+                    << group << "\n";
+            if (newest->chartId != BuiltInCharts::HandGroupsId)
+                out << "the newest row is of chart \"" << newest->chartId << "\"\n";
+            if (newest->lookedUp != m_answeredLookedUp || newest->repeated != m_answeredRepeated)
+                out << "the newest row is " << (newest->lookedUp ? "" : "not ") << "looked up and "
+                    << (newest->repeated ? "" : "not ") << "repeated, expected " << (m_answeredLookedUp ? "" : "not ")
+                    << "looked up and " << (m_answeredRepeated ? "" : "not ") << "repeated\n";
+        }
+        if (n % 1000 == 0 || effect.kind == Effect::Reset) {
+            const long long rows = m_history->CountAnswers(AllCharts());
+            if (rows != m_model.recorded)
+                out << "the history holds " << rows << " answers, " << m_model.recorded << " were given\n";
+        }
+        if (m_history->State() != HistoryState::Ok)
+            out << "the history is no longer saving: state " << int(m_history->State()) << "\n";
+        return out.str();
+    }
+
     std::string Report(long long n, const std::string &event, const std::string &broken)
     {
         std::ostringstream out;
         out << "seed " << m_seed << ", event " << n << " (" << event << ") broke:\n" << broken << "events before:\n";
-        for (const std::string &earlier : m_history)
+        for (const std::string &earlier : m_recentEvents)
             out << "  " << earlier << "\n";
         return out.str();
     }
@@ -945,17 +1058,25 @@ private:
     int m_dealsSeen = 0;
     std::string m_event;
     std::string m_failure;
-    std::deque<std::string> m_history;
+    std::deque<std::string> m_recentEvents;
     long long m_effects[Effect::Expand + 1] = {};
     int m_abouts = 0;
+    const Mix m_mix;
+    History *const m_history;
+    std::int64_t m_lastRowMs = 0;
+    bool m_answeredLookedUp = false;
+    bool m_answeredRepeated = false;
 };
 
-TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
+// Runs the mix over the real windows; with a history file, the answers go
+// into it and every one is checked there.
+void Exercise(Mix mix, long long defaultEvents, bool withHistory)
 {
-    const long long events = EnvNumber("TARVIK_EXERCISE_EVENTS", kDefaultEvents);
+    const long long events = EnvNumber("TARVIK_EXERCISE_EVENTS", defaultEvents);
     const auto seed = static_cast<unsigned long long>(EnvNumber("TARVIK_EXERCISE_SEED", kDefaultSeed));
-    const long long progressEvery = EnvNumber("TARVIK_EXERCISE_PROGRESS", events > kDefaultEvents ? 10000 : 0);
-    std::printf("exercise: %lld events, seed %llu\n", events, seed);
+    const long long progressEvery = EnvNumber("TARVIK_EXERCISE_PROGRESS", events > defaultEvents ? 10000 : 0);
+    std::printf("exercise: %lld events, seed %llu, %s mix%s\n", events, seed,
+                mix == Mix::Answers ? "answer-heavy" : "classic", withHistory ? ", over a history file" : "");
     std::fflush(stdout);
 
     // The trainer's deals come from their own stream, derived from the seed,
@@ -966,6 +1087,8 @@ TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &urls, "Open");
     MessageBoxWatcher boxes;
     qApp->installEventFilter(&boxes);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
 
     std::string broken;
     {
@@ -975,9 +1098,13 @@ TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
         forms.mainWindow->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(forms.mainWindow.get()));
         ASSERT_EQ(boxes.shown, 0) << "a message box at start: " << boxes.lastText.toStdString();
+        if (withHistory) {
+            OpenHistory(forms, folder.filePath(QStringLiteral("history.sqlite3")));
+            ASSERT_EQ(forms.history->State(), HistoryState::Ok);
+        }
 
         const auto start = std::chrono::steady_clock::now();
-        Exerciser exerciser(seed, forms, draws, urls, boxes);
+        Exerciser exerciser(seed, forms, draws, urls, boxes, mix, withHistory ? forms.history.get() : nullptr);
         broken = exerciser.Run(events, progressEvery);
         std::printf("exercise: %s\n", exerciser.Summary().c_str());
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -990,6 +1117,26 @@ TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_EQ(broken, "");
+}
+
+bool MixWanted(const char *name)
+{
+    const QByteArray wanted = qgetenv("TARVIK_EXERCISE_MIX");
+    return wanted.isEmpty() || wanted == name;
+}
+
+TEST(Exerciser, RandomInputKeepsTheDrillConsistent)
+{
+    if (!MixWanted("classic"))
+        GTEST_SKIP() << "TARVIK_EXERCISE_MIX asks for another mix";
+    Exercise(Mix::Classic, kDefaultEvents, false);
+}
+
+TEST(Exerciser, AnswerHeavyInputKeepsTheDrillAndItsHistoryConsistent)
+{
+    if (!MixWanted("answers"))
+        GTEST_SKIP() << "TARVIK_EXERCISE_MIX asks for another mix";
+    Exercise(Mix::Answers, 5000, true);
 }
 
 } // namespace
