@@ -1,5 +1,7 @@
 #include "forms/HandAccuracyGrid.h"
 
+#include "forms/KindEquityText.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -122,8 +124,11 @@ bool HandAccuracyGrid::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int index = CellAt(help->pos());
         if (index >= 0)
-            QToolTip::showText(help->globalPos(), m_cells[std::size_t(index)].toolTip, this,
-                               CellRect(index / 13, index % 13));
+            // The grid's cells are in the hand kinds' order.
+            QToolTip::showText(help->globalPos(),
+                               m_cells[std::size_t(index)].toolTip + QLatin1Char('\n')
+                                   + KindEquityText::AgainstOneHand(HandKind(index)),
+                               this, CellRect(index / 13, index % 13));
         else
             QToolTip::hideText();
         return true;

@@ -37,7 +37,8 @@ inline constexpr QRgb NeverAnsweredColor = 0xFFD9D9D9;
 // diagonal, suited hands above it, offsuit below, the Ace first. Each cell is
 // coloured by the player's accuracy on its kind and shows the kind and its
 // group (or a chart's answer, with the chart's colours in a strip along its
-// foot); its tooltip gives the details.
+// foot); its tooltip gives the details and the kind's equity against one
+// random hand.
 class HandAccuracyGrid : public QWidget {
     Q_OBJECT
 

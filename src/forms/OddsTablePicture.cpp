@@ -2,11 +2,13 @@
 
 #include "platform/Fonts.h"
 #include "trainer/BuiltInCharts.h"
+#include "trainer/HandKind.h"
 #include "trainer/Ranks.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tarvik {
 
@@ -57,6 +59,13 @@ QRect CellInside(int row, int column, const DevicePixels &at)
     const int top = row * OddsTable::CellHeight + 1;
     return QRect(QPoint(at(left), at(top)),
                  QPoint(at(left + OddsTable::CellWidth - 1) - 1, at(top + OddsTable::CellHeight - 1) - 1));
+}
+
+// Where a row or column of cells ends along its axis, at 1x: at the next
+// cell's grid line, the last one with the closing grid line.
+int CellEnd(int index, int cellSize)
+{
+    return index + 1 < OddsTable::Cells ? (index + 1) * cellSize : OddsTable::Cells * cellSize + 1;
 }
 
 QString RankText(int rankIndex)
@@ -124,6 +133,44 @@ QColor GroupFillColor(int group)
     default:
         return QColor(255, 255, 0);
     }
+}
+
+std::optional<OddsTableCell> OddsTableCellAt(QPointF point, qreal devicePixelRatio)
+{
+    const DevicePixels at(devicePixelRatio);
+    // The screen pixel under the point, and the cell drawn on it.
+    const auto along = [&at, devicePixelRatio](qreal position, int cellSize) -> std::optional<int> {
+        const int pixel = int(std::floor(position * devicePixelRatio));
+        if (pixel < 0)
+            return std::nullopt;
+        for (int cell = 0; cell < OddsTable::Cells; ++cell) {
+            if (pixel < at(CellEnd(cell, cellSize)))
+                return cell;
+        }
+        return std::nullopt;
+    };
+    const std::optional<int> column = along(point.x(), OddsTable::CellWidth);
+    const std::optional<int> row = along(point.y(), OddsTable::CellHeight);
+    if (!row || !column)
+        return std::nullopt;
+    return OddsTableCell{*row, *column};
+}
+
+QRectF OddsTableCellRect(OddsTableCell cell, qreal devicePixelRatio)
+{
+    const DevicePixels at(devicePixelRatio);
+    const qreal left = at(cell.column * OddsTable::CellWidth) / devicePixelRatio;
+    const qreal top = at(cell.row * OddsTable::CellHeight) / devicePixelRatio;
+    const qreal right = at(CellEnd(cell.column, OddsTable::CellWidth)) / devicePixelRatio;
+    const qreal bottom = at(CellEnd(cell.row, OddsTable::CellHeight)) / devicePixelRatio;
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+std::optional<HandKind> OddsTableKindOf(OddsTableCell cell)
+{
+    if (cell.row < 1 || cell.column < 1 || cell.row >= OddsTable::Cells || cell.column >= OddsTable::Cells)
+        return std::nullopt;
+    return HandKind::AtCell(cell.row - 1, cell.column - 1);
 }
 
 QImage DrawOddsTablePicture(qreal devicePixelRatio)

@@ -1,14 +1,32 @@
 #include "forms/OddsTableWindow.h"
 
+#include "forms/KindEquityText.h"
 #include "forms/OddsTablePicture.h"
 #include "platform/PictureView.h"
 #include "platform/ScreenPlacement.h"
+#include "trainer/BuiltInCharts.h"
 
 #include <QMouseEvent>
 #include <QShowEvent>
+#include <QToolTip>
 #include <QWindow>
 
 namespace tarvik {
+
+QString OddsTableWindow::CellHeading(HandKind kind)
+{
+    const HandChart &chart = BuiltInCharts::HandGroups();
+    const int answer = chart.MostFrequent(CombosOf(kind).front());
+    const QString kindText = QString::fromStdString(kind.Text());
+    return answer == chart.DefaultAnswer()
+        ? tr("%1, no group").arg(kindText)
+        : tr("%1, group %2").arg(kindText, QString::fromStdString(chart.Answer(answer).label));
+}
+
+QString OddsTableWindow::CellToolTip(HandKind kind)
+{
+    return CellHeading(kind) + QLatin1Char('\n') + KindEquityText::AgainstRandomHands(kind);
+}
 
 OddsTableWindow::OddsTableWindow(QWidget *parent)
     : QWidget(parent)
@@ -59,9 +77,28 @@ void OddsTableWindow::showEvent(QShowEvent *event)
 
 bool OddsTableWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ui.picture && event->type() == QEvent::ToolTip) {
+        showCellToolTip(*static_cast<QHelpEvent *>(event));
+        return true;
+    }
     if (watched == m_ui.picture && pictureMouseEvent(event))
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+// Found from the screen pixels the picture was drawn with, so that at any
+// density the tooltip names the cell the mouse is seen over.
+void OddsTableWindow::showCellToolTip(const QHelpEvent &help)
+{
+    const qreal ratio = m_ui.picture->Picture().devicePixelRatio();
+    const std::optional<OddsTableCell> cell = OddsTableCellAt(help.pos(), ratio);
+    const std::optional<HandKind> kind = cell ? OddsTableKindOf(*cell) : std::nullopt;
+    if (!kind) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(help.globalPos(), CellToolTip(*kind), m_ui.picture,
+                       OddsTableCellRect(*cell, ratio).toAlignedRect());
 }
 
 // The picture acts as a title bar: the window system moves the window when it

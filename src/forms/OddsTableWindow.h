@@ -1,7 +1,11 @@
 #pragma once
 
+#include "trainer/HandKind.h"
+
 #include <QPoint>
 #include <QWidget>
+
+class QHelpEvent;
 
 namespace tarvik {
 
@@ -29,12 +33,19 @@ public:
     };
     const Controls &Ui() const { return m_ui; }
 
+    // "AKs, group 1", "72o, no group".
+    static QString CellHeading(HandKind kind);
+    // A cell's tooltip: its heading, then the kind's equity against random
+    // hands.
+    static QString CellToolTip(HandKind kind);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool pictureMouseEvent(QEvent *event);
+    void showCellToolTip(const QHelpEvent &help);
 
     Controls m_ui;
     bool m_placed = false;

@@ -323,6 +323,14 @@ void Click(QPoint onScreen)
     Xdotool(MoveMouse(onScreen) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void Hover(QPoint onScreen)
+{
+    // Two moves, the last a small one inside the window: a program sees the
+    // pointer move over the point, not only arrive.
+    Xdotool(MoveMouse(onScreen - QPoint(3, 0)));
+    Xdotool(MoveMouse(onScreen));
+}
+
 void Drag(QPoint from, QPoint to)
 {
     QStringList arguments = MoveMouse(from) + QStringList{QStringLiteral("mousedown"), QStringLiteral("1")};

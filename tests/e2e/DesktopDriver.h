@@ -99,6 +99,9 @@ QString KeyCodeOf(quint32 keysym);
 void PressKeys(const XWindow &window, const QStringList &keys);
 // Moves the mouse to a point of the screen and clicks the left button.
 void Click(QPoint onScreen);
+// Moves the mouse to a point of the screen and leaves it there, as a person
+// does to see a tooltip.
+void Hover(QPoint onScreen);
 // Presses the left button at from, moves the mouse to to in steps and
 // releases it there; returns once nobody holds the mouse any more (a window
 // manager moving a window does until it has seen the release).

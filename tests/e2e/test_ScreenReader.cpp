@@ -28,6 +28,15 @@ std::string Quoted(const QStringList &spoken, qsizetype from = 0)
     return (QStringLiteral("\n  '") + lines + QLatin1Char('\'')).toStdString();
 }
 
+// The program's windows, for failure messages.
+std::string TopLevels(const AccessibleNode &application)
+{
+    std::string windows;
+    for (const AccessibleNode &window : application.children)
+        windows += window.Describe() + "; ";
+    return windows;
+}
+
 class ScreenReaderDesktop : public ::testing::TestWithParam<Reader> {
 protected:
     void SetUp() override
@@ -185,6 +194,37 @@ TEST_P(AccessibleTree, MainWindowNamesWhatCanBeReachedAndHoldsNoDeadControls)
         EXPECT_EQ(label->text.value_or("(none)").toStdString(), score.text) << score.name;
         EXPECT_EQ(label->actions.join(", ").toStdString(), "") << score.name;
     }
+}
+
+TEST_P(AccessibleTree, TheOddsTablesCellsShowTheirEquityInATooltip)
+{
+    const MainWindowView view = StartProgram();
+    // Help: "Home Page", "Odds Table", "About".
+    view.PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Return")});
+    std::optional<XWindow> table;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const XWindow &window : VisibleWindows(ProgramClass))
+            if (window.title == QStringLiteral("Preflop Odds Table"))
+                table = window;
+        return table.has_value();
+    })) << "no Odds Table";
+    Focus(*table);
+    // Over ace-king suited: row A (the first under the headings), column K
+    // (the second), cells of 25 x 21.
+    Hover(table->geometry.topLeft() + QPoint(2 * 25 + 12, 21 + 10));
+
+    QString error;
+    std::optional<AccessibleNode> tree;
+    const auto tip = [](const AccessibleNode &node) {
+        return node.role == QStringLiteral("tool tip") && node.name.startsWith(QStringLiteral("AKs, group 1"));
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        tree = m_session->Tree(QStringLiteral("Tarvik"), &error);
+        return tree && tree->Find(tip);
+    })) << "no tooltip for AKs; " << (tree ? TopLevels(*tree) : error.toStdString());
+    const QString shown = tree->Find(tip)->name;
+    EXPECT_TRUE(shown.contains(QStringLiteral("1 hand: 67.04 %"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("9 hands: "))) << shown.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(AnyScreenReader, AccessibleTree, ::testing::Values(Reader::None),

@@ -12,7 +12,9 @@
 #include "platform/PictureResources.h"
 #include "platform/PictureView.h"
 
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -202,6 +204,29 @@ TEST(OddsTableAtTwiceTheDensity, PictureIsDrawnWithTheScreensPixels)
     const int twoInk = InkHeight(two, twoCell, Qt::white);
     ASSERT_GT(oneInk, 4);
     EXPECT_NEAR(twoInk, 2 * oneInk, 2);
+}
+
+TEST(OddsTableAtTwiceTheDensity, TooltipsNameTheCellUnderThePointer)
+{
+    OddsTableWindow window;
+    window.showTable();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget *picture = window.Ui().picture;
+    // In the window's own units, which Qt doubles: the last pixel of a
+    // cell, and the first of the next one across and down.
+    struct Case {
+        QPoint point;
+        const char *heading;
+    };
+    const Case cases[] = {
+        {{49, 41}, "AA, group 1"}, {{50, 41}, "AKs, group 1"}, {{49, 42}, "AKo, group 2"}};
+    for (const Case &c : cases) {
+        QHelpEvent help(QEvent::ToolTip, c.point, picture->mapToGlobal(c.point));
+        QApplication::sendEvent(picture, &help);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text().section(QLatin1Char('\n'), 0, 0).toStdString(), c.heading)
+            << "at " << c.point.x() << "," << c.point.y();
+    }
 }
 
 } // namespace

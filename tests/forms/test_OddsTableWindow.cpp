@@ -1,3 +1,4 @@
+#include "equity/KindEquity.h"
 #include "forms/OddsTablePicture.h"
 #include "forms/OddsTableWindow.h"
 #include "platform/PictureView.h"
@@ -5,8 +6,10 @@
 #include "trainer/Ranks.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -410,6 +413,165 @@ TEST_F(TableFormTest, OnlyTheLeftButtonDrags)
     QTest::mouseRelease(window, Qt::RightButton, {}, QPoint(140, 110));
     QTest::mouseMove(window, QPoint(60, 60));
     EXPECT_EQ(form->pos(), start);
+}
+
+// --- the cells' tooltips --------------------------------------------------
+
+// The tooltip the picture shows for a point of it, asked as the window
+// system asks; empty when it shows none.
+QString ToolTipAt(OddsTableWindow &form, QPoint point)
+{
+    QToolTip::hideText();
+    // A hidden tooltip lingers for a moment before it goes.
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+        ADD_FAILURE() << "the last tooltip does not go away";
+    QWidget *picture = form.Ui().picture;
+    QHelpEvent help(QEvent::ToolTip, point, picture->mapToGlobal(point));
+    QApplication::sendEvent(picture, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The figure a tooltip gives against more than one hand: the table's, to
+// a tenth of a percent.
+QString SampledPercent(const char *kind, int opponents)
+{
+    return QString::number(100 * KindEquity(*HandKind::Parse(kind), opponents).value(), 'f', 1)
+        + QStringLiteral(" %");
+}
+
+TEST_F(TableFormTest, EachHandCellsTooltipGivesItsKindGroupAndEquity)
+{
+    form->showTable();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    struct Case {
+        const char *kind;
+        char row;
+        char column;
+        const char *heading;
+        const char *againstOne; // the published figure
+    };
+    const Case cases[] = {
+        {"AA", 'A', 'A', "AA, group 1", "85.20 %"},
+        {"KK", 'K', 'K', "KK, group 1", "82.40 %"},
+        {"AKs", 'A', 'K', "AKs, group 1", "67.04 %"},
+        {"72o", '2', '7', "72o, no group", "34.58 %"},
+        {"32o", '2', '3', "32o, no group", "32.30 %"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString expected = QStringLiteral("%1\nEquity against random hands:\n1 hand: %2\n2 hands: %3\n"
+                                                "5 hands: %4\n9 hands: %5")
+                                     .arg(QLatin1String(c.heading), QLatin1String(c.againstOne),
+                                          SampledPercent(c.kind, 2), SampledPercent(c.kind, 5),
+                                          SampledPercent(c.kind, 9));
+        const QRect inside = Inside(CellOf(c.row), CellOf(c.column));
+        // Anywhere over the cell, its left and top grid lines included.
+        for (const QPoint &point : {inside.center(), inside.topLeft() - QPoint(1, 1), inside.bottomRight()}) {
+            EXPECT_EQ(ToolTipAt(*form, point).toStdString(), expected.toStdString())
+                << "at " << point.x() << "," << point.y();
+        }
+    }
+}
+
+TEST_F(TableFormTest, EquityFallsWithEveryOpponentInEachTooltip)
+{
+    form->showTable();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (const QPoint &cell : {QPoint(CellOf('A'), CellOf('A')), QPoint(CellOf('2'), CellOf('7'))}) {
+        const QStringList lines = ToolTipAt(*form, Inside(cell.y(), cell.x()).center()).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 6) << lines.join(QLatin1Char('|')).toStdString();
+        double previous = 101;
+        for (int line = 2; line < 6; ++line) {
+            const QString figure = lines[line].section(QLatin1Char(':'), 1).remove(QLatin1Char('%')).trimmed();
+            bool number = false;
+            const double percent = figure.toDouble(&number);
+            ASSERT_TRUE(number) << lines[line].toStdString();
+            EXPECT_LT(percent, previous) << lines[line].toStdString();
+            previous = percent;
+        }
+    }
+}
+
+TEST_F(TableFormTest, HeadingsAndTheCornerHaveNoTooltip)
+{
+    form->showTable();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_FALSE(ToolTipAt(*form, Inside(1, 1).center()).isEmpty());
+    for (const QRect &heading : {Inside(0, 0), Inside(0, CellOf('K')), Inside(CellOf('7'), 0)}) {
+        EXPECT_EQ(ToolTipAt(*form, heading.center()), QString())
+            << "at " << heading.center().x() << "," << heading.center().y();
+    }
+}
+
+// --- cells found from the screen pixels at any density --------------------
+
+// Where each cell begins in the drawn picture's own pixels, read from its
+// grid lines (lines of black across the whole picture): one entry per
+// pixel along the axis, the cell drawn there.
+std::vector<int> CellsAlong(const QImage &picture, bool across)
+{
+    const int length = across ? picture.width() : picture.height();
+    const int breadth = across ? picture.height() : picture.width();
+    std::vector<int> cells;
+    int cell = -1;
+    bool lastBlack = false;
+    for (int at = 0; at < length; ++at) {
+        bool black = true;
+        for (int other = 0; other < breadth && black; ++other)
+            black = (across ? picture.pixel(at, other) : picture.pixel(other, at)) == qRgb(0, 0, 0);
+        if (black && !lastBlack)
+            ++cell; // a grid line opens the next cell
+        lastBlack = black;
+        cells.push_back(std::min(cell, 13)); // the closing line is the last cell's
+    }
+    return cells;
+}
+
+class CellUnderThePointer : public ::testing::TestWithParam<qreal> {};
+
+TEST_P(CellUnderThePointer, IsTheCellDrawnUnderItsScreenPixel)
+{
+    const qreal ratio = GetParam();
+    const QImage picture = DrawOddsTablePicture(ratio);
+    const std::vector<int> columns = CellsAlong(picture, true);
+    const std::vector<int> rows = CellsAlong(picture, false);
+    ASSERT_EQ(columns.back(), 13);
+    ASSERT_EQ(rows.back(), 13);
+    // Across the middle of the heading row, down the middle of the heading
+    // column, at the middle of each screen pixel.
+    const qreal middle = 10;
+    for (int pixel = 0; pixel < int(columns.size()); ++pixel) {
+        const auto cell = OddsTableCellAt(QPointF((pixel + 0.5) / ratio, middle), ratio);
+        ASSERT_TRUE(cell) << "pixel " << pixel;
+        ASSERT_EQ(cell->column, columns[std::size_t(pixel)]) << "pixel " << pixel;
+        ASSERT_EQ(cell->row, 0);
+        ASSERT_TRUE(OddsTableCellRect(*cell, ratio).contains(QPointF((pixel + 0.5) / ratio, middle)))
+            << "pixel " << pixel << " lies outside its cell's place";
+    }
+    for (int pixel = 0; pixel < int(rows.size()); ++pixel) {
+        const auto cell = OddsTableCellAt(QPointF(middle, (pixel + 0.5) / ratio), ratio);
+        ASSERT_TRUE(cell) << "pixel " << pixel;
+        ASSERT_EQ(cell->row, rows[std::size_t(pixel)]) << "pixel " << pixel;
+    }
+    // Off the picture on every side.
+    const QSizeF size = QSizeF(picture.size()) / ratio;
+    for (const QPointF &off : {QPointF(-0.5, 10), QPointF(10, -0.5), QPointF(size.width(), 10),
+                               QPointF(10, size.height())})
+        EXPECT_FALSE(OddsTableCellAt(off, ratio)) << off.x() << "," << off.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, CellUnderThePointer, ::testing::Values(1.0, 1.25, 1.5, 1.75, 2.0, 3.0),
+                         [](const auto &info) { return "x" + std::to_string(int(info.param * 100)); });
+
+TEST(OddsTableKind, HandCellsStandForTheirKindsAndHeadingsForNone)
+{
+    EXPECT_EQ(OddsTableKindOf({CellOf('A'), CellOf('K')}), HandKind::Parse("AKs"));
+    EXPECT_EQ(OddsTableKindOf({CellOf('K'), CellOf('A')}), HandKind::Parse("AKo"));
+    EXPECT_EQ(OddsTableKindOf({CellOf('2'), CellOf('2')}), HandKind::Parse("22"));
+    // (The picture tests' fixture above takes the plain name.)
+    using Cell = tarvik::OddsTableCell;
+    for (const Cell heading : {Cell{0, 0}, Cell{0, 5}, Cell{5, 0}})
+        EXPECT_FALSE(OddsTableKindOf(heading)) << heading.row << "," << heading.column;
 }
 
 } // namespace
