@@ -17,6 +17,8 @@ QWidget *DailyChartMaker::CreateChart()
 {
     auto *view = new QChartView;
     view->setRenderHint(QPainter::Antialiasing);
+    // It takes the focus: a screen reader must have a name to say.
+    view->viewport()->setAccessibleName(tr("Chart of answers and success per day"));
     return view;
 }
 

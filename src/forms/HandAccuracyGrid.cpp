@@ -1,5 +1,6 @@
 #include "forms/HandAccuracyGrid.h"
 
+#include "forms/HandAccuracyGridAccessible.h"
 #include "forms/KindEquityText.h"
 
 #include <QHelpEvent>
@@ -37,6 +38,7 @@ QColor AccuracyColor(double accuracy)
 HandAccuracyGrid::HandAccuracyGrid(QWidget *parent)
     : QWidget(parent)
 {
+    HandAccuracyGridAccessible::Install();
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -55,6 +57,12 @@ QSize HandAccuracyGrid::sizeHint() const
 QRect HandAccuracyGrid::CellRect(int row, int column) const
 {
     return QRect(column * CellSize, row * CellSize, CellSize, CellSize);
+}
+
+QString HandAccuracyGrid::ToolTip(int index) const
+{
+    // The grid's cells are in the hand kinds' order.
+    return m_cells[std::size_t(index)].toolTip + QLatin1Char('\n') + KindEquityText::AgainstOneHand(HandKind(index));
 }
 
 int HandAccuracyGrid::CellAt(QPoint point) const
@@ -124,11 +132,7 @@ bool HandAccuracyGrid::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int index = CellAt(help->pos());
         if (index >= 0)
-            // The grid's cells are in the hand kinds' order.
-            QToolTip::showText(help->globalPos(),
-                               m_cells[std::size_t(index)].toolTip + QLatin1Char('\n')
-                                   + KindEquityText::AgainstOneHand(HandKind(index)),
-                               this, CellRect(index / 13, index % 13));
+            QToolTip::showText(help->globalPos(), ToolTip(index), this, CellRect(index / 13, index % 13));
         else
             QToolTip::hideText();
         return true;

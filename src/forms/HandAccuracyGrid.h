@@ -24,6 +24,8 @@ struct HandCell {
     // A chart's answers for the kind, each a colour and a share of 1, drawn
     // as a strip along the cell's foot; none for the hand groups.
     std::vector<std::pair<QColor, double>> shares;
+    int answers = 0;
+    std::optional<double> dueInDays; // when the memory model has it
 };
 
 // A colour for an accuracy from 0 to 1 on a scale that reads the same to
@@ -55,6 +57,8 @@ public:
     // The cell under a point of the widget, or -1.
     int CellAt(QPoint point) const;
     QRect CellRect(int row, int column) const;
+    // What the tooltip of a cell (13 * row + column) says.
+    QString ToolTip(int index) const;
 
     QSize sizeHint() const override;
 

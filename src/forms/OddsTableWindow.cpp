@@ -1,9 +1,11 @@
 #include "forms/OddsTableWindow.h"
 
 #include "forms/KindEquityText.h"
+#include "forms/OddsTableAccessible.h"
 #include "forms/OddsTablePicture.h"
 #include "platform/PictureView.h"
 #include "platform/ScreenPlacement.h"
+#include "platform/WindowRoleAccessible.h"
 #include "trainer/BuiltInCharts.h"
 
 #include <QMouseEvent>
@@ -45,6 +47,12 @@ OddsTableWindow::OddsTableWindow(QWidget *parent)
     // Redrawn whenever the window lands on a screen of another density.
     m_ui.picture->SetPictureSource([](qreal ratio) { return DrawOddsTablePicture(ratio); });
     m_ui.picture->installEventFilter(this);
+    // A screen reader walks the picture as a table of its cells.
+    OddsTableAccessible::Install();
+    PresentAsWindow(staticMetaObject);
+    m_ui.picture->setAccessibleName(tr("Hand groups"));
+    m_ui.picture->setAccessibleDescription(tr("Rows and columns by rank; pairs on the diagonal, suited hands "
+                                              "above it, offsuit below."));
 
     fitToPicture();
 }

@@ -7,6 +7,7 @@
 #include "history/History.h"
 #include "history/PlayerDays.h"
 #include "session/ChartStore.h"
+#include "platform/WindowRoleAccessible.h"
 #include "trainer/BuiltInCharts.h"
 #include "trainer/Combo.h"
 #include "trainer/HandKind.h"
@@ -94,6 +95,8 @@ QTableWidgetItem *ReadOnlyItem(const QString &text)
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     item->setTextAlignment(Qt::AlignCenter);
+    if (text.isEmpty()) // a screen reader skips a nameless cell
+        item->setData(Qt::AccessibleTextRole, StatisticsWindow::tr("none"));
     return item;
 }
 
@@ -110,6 +113,7 @@ StatisticsWindow::StatisticsWindow(History &history, const MemoryModel *memory, 
 {
     setObjectName(QStringLiteral("StatisticsWindow"));
     setWindowTitle(tr("%1 Statistics").arg(QString::fromLatin1(ApplicationTitle)));
+    PresentAsWindow(staticMetaObject);
     createControls(chartPlugin);
 }
 
@@ -146,6 +150,7 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
 
     m_ui.tabs = new QTabWidget(this);
     m_ui.tabs->setObjectName(QStringLiteral("StatisticsTabs"));
+    m_ui.tabs->setAccessibleName(tr("Statistics"));
 
     m_ui.hands = new HandAccuracyGrid;
     m_ui.hands->setObjectName(QStringLiteral("HandsGrid"));
@@ -241,6 +246,7 @@ void StatisticsWindow::createControls(const QString &chartPlugin)
     auto *top = new QHBoxLayout;
     top->addWidget(chartCaption);
     top->addWidget(m_ui.chartChooser);
+    scopeCaption->setBuddy(m_ui.scopeChooser); // a screen reader's label for the list
     top->addWidget(scopeCaption);
     top->addWidget(m_ui.scopeChooser);
     top->addStretch();
@@ -515,6 +521,7 @@ void StatisticsWindow::fillHands(const std::vector<KindStatistics> &kinds)
             continue;
         HandCell &cell = cells[std::size_t(kind->Id())];
         cell.accuracy = double(stats.right) / double(stats.answers);
+        cell.answers = int(stats.answers);
         // In one pass: a chart's label in the first line is no place marker.
         cell.toolTip = tr("%1\n%2 answers: %3 right, %4 wrong\nMedian time %5\nLast answered %6")
                            .arg(heads[std::size_t(kind->Id())], QString::number(stats.answers),
@@ -529,6 +536,7 @@ void StatisticsWindow::fillHands(const std::vector<KindStatistics> &kinds)
             if (!due)
                 continue;
             const double dueInDays = double(*due - now) / double(kDayMs);
+            cells[std::size_t(id)].dueInDays = dueInDays;
             cells[std::size_t(id)].toolTip += QLatin1Char('\n') + tr("Recall now %1, %2")
                                                   .arg(Percent(m_memory->RecallNow(kind, now)), DueText(dueInDays));
         }
@@ -575,6 +583,10 @@ void StatisticsWindow::fillConfusions(const ConfusionMatrix &cells)
                 item->setToolTip(groups ? tr("Group %1 answered as %2").arg(truthLabel, givenLabel)
                                         : tr("%1 answered as %2").arg(truthLabel, givenLabel));
             }
+            // Read with its row and column, and read at all when empty.
+            const QString shown =
+                count == 0 ? tr("none") : item->text().replace(QLatin1Char('\n'), QStringLiteral(", "));
+            item->setData(Qt::AccessibleTextRole, tr("%1: %2").arg(item->toolTip(), shown));
             m_ui.confusions->setItem(row, column, item);
         }
     }

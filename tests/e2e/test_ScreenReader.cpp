@@ -227,6 +227,59 @@ TEST_P(AccessibleTree, TheOddsTablesCellsShowTheirEquityInATooltip)
     EXPECT_TRUE(shown.contains(QStringLiteral("9 hands: "))) << shown.toStdString();
 }
 
+TEST_P(AccessibleTree, TheOddsTableAndTheStatisticsGridAreTablesHeadedByRank)
+{
+    const MainWindowView view = StartProgram();
+    // Help: "Home Page", "Odds Table", "About"; then the statistics.
+    view.PressKeys({QStringLiteral("alt+h"), QStringLiteral("Down"), QStringLiteral("Return")});
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const XWindow &window : VisibleWindows(ProgramClass))
+            if (window.title == QStringLiteral("Preflop Odds Table"))
+                return true;
+        return false;
+    })) << "no Odds Table";
+    view.PressKeys({QStringLiteral("ctrl+t")});
+
+    const auto named = [](const char *role, const char *name) {
+        return [role, name](const AccessibleNode &node) { return node.role == role && node.name == name; };
+    };
+    QString error;
+    std::optional<AccessibleNode> tree;
+    ASSERT_TRUE(WaitUntil([&] {
+        tree = m_session->Tree(QStringLiteral("Tarvik"), &error);
+        return tree && tree->Find(named("frame", "Preflop Odds Table"))
+            && tree->Find(named("frame", "Tarvik Statistics"));
+    })) << "no Odds Table and statistics frames; " << (tree ? TopLevels(*tree) : error.toStdString());
+
+    const QStringList ranks = {"A", "K", "Q", "J", "T", "9", "8", "7", "6", "5", "4", "3", "2"};
+    struct Case {
+        const char *frame;
+        const char *table;
+        const char *aceKing; // the start of AKs's cell's name
+    };
+    const Case cases[] = {{"Preflop Odds Table", "Hand groups", "AKs, group 1, 67.04 % against one hand"},
+                          {"Tarvik Statistics", "Accuracy by hand", "AKs: "}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        const AccessibleNode *frame = tree->Find(named("frame", c.frame));
+        const AccessibleNode *table = frame->Find(named("table", c.table));
+        ASSERT_NE(table, nullptr) << "no table " << c.table << " in " << c.frame;
+        ASSERT_TRUE(table->table.has_value()) << "no table interface";
+        EXPECT_EQ(table->table->rows, 13);
+        EXPECT_EQ(table->table->columns, 13);
+        EXPECT_EQ(table->table->columnHeaders.join(" ").toStdString(), ranks.join(" ").toStdString());
+        EXPECT_EQ(table->table->rowHeaders.join(" ").toStdString(), ranks.join(" ").toStdString());
+        EXPECT_TRUE(table->Find([&](const AccessibleNode &node) {
+            return node.role == "table cell" && node.name.startsWith(QLatin1String(c.aceKing));
+        })) << "no cell named " << c.aceKing;
+        for (const AccessibleNode *node : frame->All()) {
+            if (node->Has("focusable") && node->Has("showing")) {
+                EXPECT_FALSE(node->name.trimmed().isEmpty()) << node->role.toStdString() << " without a name";
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AnyScreenReader, AccessibleTree, ::testing::Values(Reader::None),
                          [](const auto &) { return std::string("WithoutReader"); });
 
