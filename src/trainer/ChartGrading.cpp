@@ -32,7 +32,9 @@ GradedAnswer GradeAnswer(const HandChart &chart, Combo combo, int given, const G
             return {true, given};
         return {false, mostFrequent};
     case GradingMode::AnyPlayed:
-        if (share > 0 && share >= rule.anyPlayedAtLeast)
+        // The most frequent answer counts even when the bar is set over
+        // every share of the cell: some answer is always right.
+        if (share > 0 && (share >= rule.anyPlayedAtLeast || share == chart.ShareOf(combo, mostFrequent)))
             return {true, given};
         return {false, mostFrequent};
     case GradingMode::RandomNumber: {

@@ -10,7 +10,8 @@ namespace tarvik {
 // How a drill grades answers to a chart's cells.
 struct GradingRule {
     GradingMode mode = GradingMode::MostFrequent;
-    // Under GradingMode::AnyPlayed, the least share an answer needs to count.
+    // Under GradingMode::AnyPlayed, the least share an answer needs to count;
+    // the most frequent answer counts whatever the bar.
     Share anyPlayedAtLeast = 2500;
 
     friend bool operator==(const GradingRule &, const GradingRule &) = default;
