@@ -2,6 +2,7 @@
 
 #include "cards/CardWidget.h"
 #include "forms/AboutWindow.h"
+#include "forms/ChartDrillWindow.h"
 #include "forms/ApplicationTitle.h"
 #include "forms/DrillPresentation.h"
 #include "forms/MainWindowAccessibility.h"
@@ -20,6 +21,7 @@
 #include "platform/PictureView.h"
 #include "platform/ScreenPlacement.h"
 #include "platform/WebAddress.h"
+#include "session/ChartStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -371,6 +373,9 @@ void MainWindow::createMenu()
     m_ui.numberRowAnswersAction = train->addAction(tr("Answer with the &number row"));
     m_ui.numberRowAnswersAction->setObjectName(QStringLiteral("NumberRowAnswers1"));
     m_ui.numberRowAnswersAction->setCheckable(true);
+    train->addSeparator();
+    m_ui.drillChartAction = train->addAction(tr("Drill a &chart…"));
+    m_ui.drillChartAction->setObjectName(QStringLiteral("DrillChartAction"));
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
@@ -406,6 +411,7 @@ void MainWindow::connectHandlers()
     connect(m_ui.numberRowAnswersAction, &QAction::toggled, this, &MainWindow::setNumberRowAnswers);
     connect(m_ui.drillWeakHandsAction, &QAction::toggled, this, &MainWindow::setDrillWeakHands);
     connect(m_ui.statisticsAction, &QAction::triggered, this, &MainWindow::showStatistics);
+    connect(m_ui.drillChartAction, &QAction::triggered, this, [this] { showChartDrill(); });
     m_ui.errorTable->OnGetCellColor = [this](QObject *sender, int row, int col, GridDrawState state,
                                              CellAlignment &alignment, bool &multiLine, QBrush &brush,
                                              CellFont &font) {
@@ -494,6 +500,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The history outlives the window: the next start restores from here.
     m_session.Close();
+    if (m_chartDrillWindow)
+        m_chartDrillWindow->close();
     QMainWindow::closeEvent(event);
 }
 
@@ -671,6 +679,8 @@ void MainWindow::SetHistory(History *history)
     m_history = history;
     m_ui.statisticsAction->setEnabled(history != nullptr);
     m_session.AttachHistory(history);
+    if (m_chartDrillWindow)
+        m_chartDrillWindow->SetHistory(history);
 }
 
 StatisticsWindow *MainWindow::Statistics() const
@@ -686,7 +696,11 @@ void MainWindow::showStatistics()
         m_statisticsWindow = new StatisticsWindow(*m_history, &m_session.Memory(), this);
         m_statisticsWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_statisticsWindow, &StatisticsWindow::historyCleared, this,
-                [this] { m_session.HistoryCleared(); });
+                [this] {
+                    m_session.HistoryCleared();
+                    if (m_chartDrillWindow)
+                        m_chartDrillWindow->HistoryCleared();
+                });
     }
     // Read at every showing: the charts may have changed since.
     std::vector<HandChart> charts;
@@ -696,6 +710,32 @@ void MainWindow::showStatistics()
     m_statisticsWindow->show();
     m_statisticsWindow->raise();
     m_statisticsWindow->activateWindow();
+}
+
+ChartDrillWindow *MainWindow::ChartDrill() const
+{
+    return m_chartDrillWindow;
+}
+
+void MainWindow::showChartDrill(const QString &chartId)
+{
+    if (!m_chartDrillWindow) {
+        m_chartDrillWindow = new ChartDrillWindow(ChartStore::DefaultFolder(), m_session.Random(), m_session.Time(), this);
+        m_chartDrillWindow->setAttribute(Qt::WA_QuitOnClose, false);
+        m_chartDrillWindow->SetHistory(m_history);
+        connect(m_chartDrillWindow, &ChartDrillWindow::answered, this, [this] {
+            if (m_statisticsWindow)
+                m_statisticsWindow->RefreshSoon();
+        });
+    } else {
+        // Charts may have been added or edited since.
+        m_chartDrillWindow->reloadCharts();
+    }
+    if (!chartId.isEmpty())
+        m_chartDrillWindow->chooseChart(chartId);
+    m_chartDrillWindow->show();
+    m_chartDrillWindow->raise();
+    m_chartDrillWindow->activateWindow();
 }
 
 void MainWindow::checkGroup()

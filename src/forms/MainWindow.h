@@ -36,6 +36,7 @@ class QPushButton;
 namespace tarvik {
 
 class CardWidget;
+class ChartDrillWindow;
 class History;
 class PictureButton;
 class PictureCheckBox;
@@ -91,6 +92,7 @@ public:
         QAction *statisticsAction = nullptr;       // Statistics1
         QAction *drillWeakHandsAction = nullptr;   // DrillWeakHands1
         QAction *numberRowAnswersAction = nullptr; // NumberRowAnswers1
+        QAction *drillChartAction = nullptr;       // DrillChartAction
         QAction *homePageAction = nullptr;       // Web1
         QAction *oddsTableAction = nullptr;      // OddsTable1
         QAction *aboutAction = nullptr;          // About1
@@ -127,6 +129,9 @@ public:
     // The statistics window, once it has been opened.
     StatisticsWindow *Statistics() const;
 
+    // The drill of a chart of the charts folder, once it has been opened.
+    ChartDrillWindow *ChartDrill() const;
+
     // The client area (the menu bar and the frame excluded).
     QSize ClientSize() const;
 
@@ -142,6 +147,8 @@ public:
     void setNumberRowAnswers(bool on);
     void setDrillWeakHands(bool on);
     void showStatistics();
+    // Opens the chart drill, on the chart of this id when there is one.
+    void showChartDrill(const QString &chartId = {});
     void checkGroup();
     void resetScore();
     void onDiscardZeroClicked();
@@ -191,6 +198,7 @@ private:
     bool m_numberRowAnswers = false;
     History *m_history = nullptr;
     QPointer<StatisticsWindow> m_statisticsWindow;
+    QPointer<ChartDrillWindow> m_chartDrillWindow;
     QWidget *m_client = nullptr;
     SecondaryWindows *m_secondaryWindows = nullptr;
     QString m_versionCheckAddress;
