@@ -208,6 +208,7 @@ void ChartDrillWindow::createControls()
     // Typing answers a hand: the table never takes the keys.
     m_ui.errorTable->setFocusPolicy(Qt::NoFocus);
     m_ui.errorTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_ui.errorTable->verticalHeader()->setDefaultSectionSize(m_ui.errorTable->fontMetrics().height() + 6);
     for (int row = 0; row < ErrorRowCount; ++row)
         for (int column = 0; column < 3; ++column)
             m_ui.errorTable->setItem(row, column, new QTableWidgetItem);
@@ -369,13 +370,15 @@ void ChartDrillWindow::rebuildAnswerButtons()
         button->setAccessibleName(label);
         button->setAccessibleDescription(keys.isEmpty() ? QString() : tr("Keys: %1").arg(keys.join(QLatin1String(", "))));
         button->setAutoDefault(false);
+        // The answer's colour through the palette: a style sheet would make
+        // every paint of the button go through the style sheet engine.
         const QColor color = AnswerColor(*m_chart, i);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %3;"
-                                             " border-radius: 4px; padding: 6px 12px; }"
-                                             "QPushButton:focus { border: 3px solid %4; }"
-                                             "QPushButton:disabled { color: %5; }")
-                                  .arg(color.name(), TextColorOn(color).name(), color.darker(140).name(),
-                                       palette().color(QPalette::Highlight).name(), color.lighter(150).name()));
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, color);
+        palette.setColor(QPalette::ButtonText, TextColorOn(color));
+        palette.setColor(QPalette::Disabled, QPalette::Button, color.lighter(130));
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, TextColorOn(color).lighter(160));
+        button->setPalette(palette);
         button->installEventFilter(this);
         connect(button, &QPushButton::clicked, this, &ChartDrillWindow::onAnswerClicked);
         row->layout()->addWidget(button);
@@ -489,7 +492,8 @@ void ChartDrillWindow::deal()
 {
     m_nextTimer.stop();
     m_waiting = false;
-    m_ui.nextButton->setEnabled(false);
+    if (m_ui.nextButton->isEnabled())
+        m_ui.nextButton->setEnabled(false);
     if (!m_session)
         return;
     if (m_chart->DealtCount() == 0) {
@@ -566,8 +570,8 @@ void ChartDrillWindow::answer(int index)
     emit answered();
 
     m_waiting = true;
-    m_ui.nextButton->setEnabled(true);
     if (m_pauseMs > 0) {
+        m_ui.nextButton->setEnabled(true);
         m_nextTimer.start(m_pauseMs);
         return;
     }

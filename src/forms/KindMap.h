@@ -3,6 +3,7 @@
 #include "trainer/HandChart.h"
 #include "trainer/HandKind.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -33,7 +34,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The grid painted once, plain and stepped back (for when a kind is lit),
+    // at the screen's density: an answer then costs two small copies.
+    void paintGrid(QPainter &painter, bool dimmed) const;
+    QPixmap cachedGrid(bool dimmed);
+
     const HandChart *m_chart = nullptr;
+    QPixmap m_plain;
+    QPixmap m_dimmed;
     // Every kind's mean shares, worked out once per chart: a paint only reads.
     std::vector<std::vector<double>> m_shares;
     std::optional<HandKind> m_lit;

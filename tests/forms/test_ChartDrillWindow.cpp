@@ -255,7 +255,7 @@ TEST_F(ChartDrillWindowTest, AnswerButtonsComeInTheChartsOrderWithTheirKeysAndCo
     const char *colours[] = {"#c0392b", "#2e86c1", "#7f8c8d"};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(buttons[i]->text().toStdString(), texts[i]);
-        EXPECT_TRUE(buttons[i]->styleSheet().contains(QLatin1String(colours[i]))) << texts[i];
+        EXPECT_EQ(buttons[i]->palette().color(QPalette::Button), QColor(QLatin1String(colours[i]))) << texts[i];
         EXPECT_FALSE(buttons[i]->accessibleName().isEmpty()) << texts[i];
     }
     EXPECT_EQ(QApplication::focusWidget(), buttons[0]) << "the keyboard starts on the first answer";
