@@ -5,6 +5,11 @@
 // mixed cells (defend-big-blind), graded by the most frequent answer; the
 // history is a file in a temporary folder. The floor is a bare button whose
 // click changes one label, in the same program, driven the same way.
+//
+// --instructions KIND (mix or floor) N: instead of timing, gives N answers
+// (or bare clicks) with callgrind's collection switched on around each one
+// only (run under valgrind --tool=callgrind --collect-atstart=no), as
+// AnswerBench does: the machine's other jobs change no figure.
 #include "cards/CardWidget.h"
 #include "forms/ChartDrillWindow.h"
 #include "history/History.h"
@@ -18,6 +23,18 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define RUNNING_ON_VALGRIND 0
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -180,8 +197,30 @@ int main(int argc, char **argv)
     // The example charts and the settings go to a folder of the run's own.
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     g_bench = std::make_unique<Bench>();
+    if (argc == 4 && std::strcmp(argv[1], "--instructions") == 0) {
+        const bool floor = std::strcmp(argv[2], "floor") == 0;
+        const long count = std::max(1L, std::strtol(argv[3], nullptr, 10));
+        if (!RUNNING_ON_VALGRIND)
+            std::fprintf(stderr, "chart drill bench: --instructions counts only under valgrind --tool=callgrind\n");
+        std::bernoulli_distribution coin(0.5);
+        for (long i = 0; i < 20 + count; ++i) {
+            const bool right = coin(g_bench->chooser);
+            if (i >= 20)
+                CALLGRIND_TOGGLE_COLLECT;
+            const bool done = floor ? g_bench->Click() : g_bench->Answer(right);
+            if (i >= 20)
+                CALLGRIND_TOGGLE_COLLECT;
+            if (!done) {
+                std::fprintf(stderr, "chart drill bench: a click was never painted\n");
+                return 2;
+            }
+        }
+        std::printf("instructions-counted %s clicks %ld\n", floor ? "floor" : "mix", count);
+        g_bench.reset();
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     g_bench.reset();
     benchmark::Shutdown();

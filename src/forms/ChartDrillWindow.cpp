@@ -6,6 +6,8 @@
 #include "forms/DrillPresentation.h"
 #include "forms/KindMap.h"
 #include "platform/Announcements.h"
+#include "platform/Colors.h"
+#include "platform/StringGrid.h"
 #include "session/ChartStore.h"
 
 #include <QCheckBox>
@@ -15,13 +17,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -68,6 +68,8 @@ void SetTextColor(QWidget *widget, const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
 }
+
+constexpr int kVerdictWidth = 380;
 
 const QColor kRightColor(0x1E, 0x7B, 0x34);
 const QColor kWrongColor(0xB0, 0x23, 0x18);
@@ -135,6 +137,8 @@ void ChartDrillWindow::createControls()
     m_ui.secondCard->setObjectName(QStringLiteral("SecondCard"));
     for (CardWidget *card : {m_ui.firstCard, m_ui.secondCard}) {
         card->setFixedSize(CardWidget::CardWidth, CardWidget::CardHeight);
+        // Each card's picture covers it whole: nothing under it need be drawn first.
+        card->setAttribute(Qt::WA_OpaquePaintEvent);
         card->hide();
         cards->addWidget(card);
     }
@@ -144,6 +148,11 @@ void ChartDrillWindow::createControls()
     QFont numberFont = m_ui.numberLabel->font();
     numberFont.setBold(true);
     m_ui.numberLabel->setFont(numberFont);
+    // Shown and hidden with the grading: its room stays, so that nothing moves.
+    QSizePolicy numberPolicy = m_ui.numberLabel->sizePolicy();
+    numberPolicy.setRetainSizeWhenHidden(true);
+    m_ui.numberLabel->setSizePolicy(numberPolicy);
+    m_ui.numberLabel->setFixedSize(kVerdictWidth, m_ui.numberLabel->fontMetrics().lineSpacing() + 4);
     m_ui.numberLabel->hide();
     left->addWidget(m_ui.numberLabel);
     auto *answers = new QWidget(this);
@@ -163,7 +172,11 @@ void ChartDrillWindow::createControls()
     verdictFont.setBold(true);
     verdictFont.setPointSizeF(verdictFont.pointSizeF() * 1.2);
     m_ui.verdictLabel->setFont(verdictFont);
-    m_ui.verdictLabel->setMinimumWidth(320);
+    // Room for two lines whatever the verdict. The labels an answer changes
+    // have fixed sizes: Qt then lays nothing out again, and an answer repaints
+    // the labels, not the window.
+    m_ui.verdictLabel->setFixedSize(kVerdictWidth, 2 * QFontMetrics(verdictFont).lineSpacing() + 4);
+    m_ui.verdictLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ui.verdictLabel->setAccessibleName(tr("No answer yet"));
     left->addWidget(m_ui.verdictLabel);
     left->addStretch(1);
@@ -174,6 +187,8 @@ void ChartDrillWindow::createControls()
     m_ui.kindMap->setAccessibleName(tr("The chart, the last hand answered lit"));
     m_ui.cellLabel = MakeLabel(this, "CellContent");
     m_ui.cellLabel->setWordWrap(true);
+    m_ui.cellLabel->setFixedSize(m_ui.kindMap->sizeHint().width(), 2 * m_ui.cellLabel->fontMetrics().lineSpacing() + 4);
+    m_ui.cellLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     right->addWidget(m_ui.kindMap);
     right->addWidget(m_ui.cellLabel);
     right->addStretch(1);
@@ -185,6 +200,8 @@ void ChartDrillWindow::createControls()
                                         const char *name) {
         QLabel *captionLabel = MakeLabel(this, captionName, caption);
         QLabel *value = MakeLabel(this, name);
+        value->setFixedSize(value->fontMetrics().horizontalAdvance(QStringLiteral("00000 %")),
+                            value->fontMetrics().lineSpacing() + 2);
         value->setAccessibleName(caption);
         captionLabel->setBuddy(value);
         score->addWidget(captionLabel, 0, column);
@@ -199,22 +216,27 @@ void ChartDrillWindow::createControls()
     SetTextColor(m_ui.wrongLabel, kWrongColor);
     layout->addLayout(score);
 
-    m_ui.errorTable = new QTableWidget(ErrorRowCount, 3, this);
+    // The main window's grid: a wrong answer pushes the drawn rows down
+    // rather than drawing every cell anew.
+    m_ui.errorTable = new StringGrid(this);
     m_ui.errorTable->setObjectName(QStringLiteral("LastErrors"));
     m_ui.errorTable->setAccessibleName(tr("Last errors"));
-    m_ui.errorTable->setHorizontalHeaderLabels({tr("Hand"), tr("Right"), tr("Answered")});
-    m_ui.errorTable->verticalHeader()->hide();
-    m_ui.errorTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Typing answers a hand: the table never takes the keys.
+    m_ui.errorTable->SetColCount(3);
+    m_ui.errorTable->SetRowCount(ErrorRowCount + 1);
+    m_ui.errorTable->SetFixedRows(1);
+    m_ui.errorTable->SetFixedCols(0);
+    m_ui.errorTable->SetDefaultColWidth(120);
+    m_ui.errorTable->SetDefaultRowHeight(fontMetrics().height() + 4);
+    m_ui.errorTable->SetGridLineWidth(1);
+    m_ui.errorTable->SetOptions(GridOptions(goFixedVertLine) | goFixedHorzLine | goHorzLine);
+    m_ui.errorTable->SetColTitles({tr("Hand"), tr("Right"), tr("Answered")});
+    m_ui.errorTable->SetFixedColor(ToColorValue(palette().color(QPalette::Button)));
+    m_ui.errorTable->SetColor(ToColorValue(palette().color(QPalette::Base)));
+    m_ui.errorTable->SetFontColor(ToColorValue(palette().color(QPalette::WindowText)));
+    m_ui.errorTable->SetDefaultCellsAlignment(caCenter);
+    // Typing answers a hand: the grid never takes the keys.
     m_ui.errorTable->setFocusPolicy(Qt::NoFocus);
-    m_ui.errorTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_ui.errorTable->verticalHeader()->setDefaultSectionSize(m_ui.errorTable->fontMetrics().height() + 6);
-    for (int row = 0; row < ErrorRowCount; ++row)
-        for (int column = 0; column < 3; ++column)
-            m_ui.errorTable->setItem(row, column, new QTableWidgetItem);
-    m_ui.errorTable->setMinimumHeight(m_ui.errorTable->horizontalHeader()->sizeHint().height() +
-                                      ErrorRowCount * m_ui.errorTable->verticalHeader()->defaultSectionSize() + 4);
-    layout->addWidget(m_ui.errorTable);
+    layout->addWidget(m_ui.errorTable, 0, Qt::AlignLeft);
 
     auto *options = new QGroupBox(tr("Options of this chart"), this);
     options->setObjectName(QStringLiteral("ChartOptions"));
@@ -532,20 +554,20 @@ void ChartDrillWindow::deal()
     m_session->Drill().HandShown();
 }
 
-void ChartDrillWindow::showScore()
+void ChartDrillWindow::showScore(bool errorRowPushed)
 {
     const DrillState &state = m_session->State();
     m_ui.rightLabel->setText(DrillPresentation::CountText(state.right));
     m_ui.wrongLabel->setText(DrillPresentation::CountText(state.wrong));
     m_ui.rateLabel->setText(DrillPresentation::SuccessText(state.successPercent));
     m_ui.streakLabel->setText(QString::number(state.streak));
+    if (errorRowPushed)
+        m_ui.errorTable->ShiftRowsDown(1);
     for (int row = 0; row < ErrorRowCount; ++row) {
         const QStringList cells = DrillPresentation::ErrorRowTexts(*m_chart, state.errors[std::size_t(row)]);
-        for (int column = 0; column < 3; ++column) {
-            QTableWidgetItem *item = m_ui.errorTable->item(row, column);
-            if (item->text() != cells[column])
-                item->setText(cells[column]);
-        }
+        for (int column = 0; column < 3; ++column)
+            if (m_ui.errorTable->Cells(column, row + 1) != cells[column])
+                m_ui.errorTable->SetCells(column, row + 1, cells[column]);
     }
 }
 
@@ -564,7 +586,7 @@ void ChartDrillWindow::answer(int index)
     const QString cell = tr("%1: %2").arg(QString::fromStdString(kind.Text()), CellText(*m_chart, Combo::Of(record.hand)));
     m_ui.cellLabel->setText(cell);
     m_ui.kindMap->setAccessibleDescription(cell);
-    showScore();
+    showScore(outcome.errorRowPushed);
     if (isVisible())
         Speak(m_ui.verdictLabel, verdict);
     emit answered();

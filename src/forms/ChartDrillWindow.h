@@ -27,13 +27,13 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QTableWidget;
 
 namespace tarvik {
 
 class CardWidget;
 class History;
 class KindMap;
+class StringGrid;
 
 // What is remembered of one chart's drill.
 struct ChartDrillOptions {
@@ -72,7 +72,7 @@ public:
         QLabel *wrongLabel = nullptr;        // WrongCount
         QLabel *rateLabel = nullptr;         // SuccessRate
         QLabel *streakLabel = nullptr;       // Streak
-        QTableWidget *errorTable = nullptr;  // LastErrors
+        StringGrid *errorTable = nullptr;    // LastErrors
         QComboBox *gradingList = nullptr;    // Grading
         QSpinBox *anyPlayedShare = nullptr;  // AnyPlayedShare, percent
         QCheckBox *skipFoldedCheck = nullptr; // SkipAlwaysFolded
@@ -137,7 +137,7 @@ private:
     void applyOptions();
     void optionsChanged();
     void deal();
-    void showScore();
+    void showScore(bool errorRowPushed = false);
     void showNoHand(const QString &why);
     void onAnswerClicked();
     bool handleKey(QKeyEvent *event);

@@ -8,6 +8,7 @@
 #include "forms/ChartDrillWindow.h"
 #include "forms/KindMap.h"
 #include "history/History.h"
+#include "platform/StringGrid.h"
 #include "session/ChartStore.h"
 #include "support/ScriptedRandom.h"
 
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -239,10 +239,11 @@ TEST_F(ChartDrillWindowTest, ScoreStreakAndLastErrorsFollowTheAnswers)
     EXPECT_EQ(Ui().wrongLabel->text(), QStringLiteral("1"));
     EXPECT_EQ(Ui().streakLabel->text(), QStringLiteral("0"));
     EXPECT_EQ(Ui().rateLabel->text(), QStringLiteral("67 %"));
-    const QTableWidget &errors = *Ui().errorTable;
-    EXPECT_EQ(errors.item(0, 1)->text(), QStringLiteral("Fold"));
-    EXPECT_EQ(errors.item(0, 2)->text(), QStringLiteral("Raise"));
-    EXPECT_TRUE(errors.item(1, 0)->text().isEmpty()) << "one error, one row";
+    const StringGrid &errors = *Ui().errorTable;
+    EXPECT_EQ(errors.Cells(0, 1), QStringLiteral("72"));
+    EXPECT_EQ(errors.Cells(1, 1), QStringLiteral("Fold"));
+    EXPECT_EQ(errors.Cells(2, 1), QStringLiteral("Raise"));
+    EXPECT_TRUE(errors.Cells(0, 2).isEmpty()) << "one error, one row";
     EXPECT_TRUE(Showing(kAceSpades, kJackHearts)) << "with no pause the next hand is on the table";
 }
 
