@@ -234,8 +234,19 @@ void ChartDrillWindow::createControls()
     m_ui.errorTable->SetColor(ToColorValue(palette().color(QPalette::Base)));
     m_ui.errorTable->SetFontColor(ToColorValue(palette().color(QPalette::WindowText)));
     m_ui.errorTable->SetDefaultCellsAlignment(caCenter);
-    // Typing answers a hand: the grid never takes the keys.
+    // Typing answers a hand: the grid never takes the keys, and shows no
+    // current cell.
     m_ui.errorTable->setFocusPolicy(Qt::NoFocus);
+    m_ui.errorTable->OnGetCellColor = [base = palette().color(QPalette::Base),
+                                       text = palette().color(QPalette::WindowText)](
+                                          QObject *, int, int, GridDrawState state, CellAlignment &, bool &,
+                                          QBrush &brush, CellFont &font) {
+        if (state.testFlag(gdSelected) && !state.testFlag(gdFixed)) {
+            brush = base;
+            font.Color = text;
+        }
+    };
+    m_ui.errorTable->setFixedSize(m_ui.errorTable->sizeHint());
     layout->addWidget(m_ui.errorTable, 0, Qt::AlignLeft);
 
     auto *options = new QGroupBox(tr("Options of this chart"), this);
