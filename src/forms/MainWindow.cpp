@@ -10,6 +10,7 @@
 #include "forms/SecondaryWindows.h"
 #include "forms/StatisticsWindow.h"
 #include "session/ChartStore.h"
+#include "forms/ChartsWindow.h"
 #include "history/History.h"
 #include "forms/VersionCheck.h"
 #include "forms/WindowPictures.h"
@@ -374,8 +375,10 @@ void MainWindow::createMenu()
     m_ui.numberRowAnswersAction->setObjectName(QStringLiteral("NumberRowAnswers1"));
     m_ui.numberRowAnswersAction->setCheckable(true);
     train->addSeparator();
-    m_ui.drillChartAction = train->addAction(tr("Drill a &chart…"));
+    m_ui.drillChartAction = train->addAction(tr("&Drill a chart…"));
     m_ui.drillChartAction->setObjectName(QStringLiteral("DrillChartAction"));
+    m_ui.chartsAction = train->addAction(tr("&Charts…"));
+    m_ui.chartsAction->setObjectName(QStringLiteral("ChartsAction"));
 
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
@@ -412,6 +415,7 @@ void MainWindow::connectHandlers()
     connect(m_ui.drillWeakHandsAction, &QAction::toggled, this, &MainWindow::setDrillWeakHands);
     connect(m_ui.statisticsAction, &QAction::triggered, this, &MainWindow::showStatistics);
     connect(m_ui.drillChartAction, &QAction::triggered, this, [this] { showChartDrill(); });
+    connect(m_ui.chartsAction, &QAction::triggered, this, &MainWindow::showCharts);
     m_ui.errorTable->OnGetCellColor = [this](QObject *sender, int row, int col, GridDrawState state,
                                              CellAlignment &alignment, bool &multiLine, QBrush &brush,
                                              CellFont &font) {
@@ -736,6 +740,22 @@ void MainWindow::showChartDrill(const QString &chartId)
     m_chartDrillWindow->show();
     m_chartDrillWindow->raise();
     m_chartDrillWindow->activateWindow();
+}
+
+ChartsWindow *MainWindow::Charts() const
+{
+    return m_chartsWindow;
+}
+
+void MainWindow::showCharts()
+{
+    if (!m_chartsWindow) {
+        m_chartsWindow = new ChartsWindow(ChartStore::DefaultFolder(), this);
+        m_chartsWindow->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    m_chartsWindow->show();
+    m_chartsWindow->raise();
+    m_chartsWindow->activateWindow();
 }
 
 void MainWindow::checkGroup()

@@ -43,6 +43,7 @@ class PictureCheckBox;
 class PictureView;
 class SecondaryWindows;
 class StatisticsWindow;
+class ChartsWindow;
 class VersionCheck;
 
 class MainWindow : public QMainWindow {
@@ -93,6 +94,7 @@ public:
         QAction *drillWeakHandsAction = nullptr;   // DrillWeakHands1
         QAction *numberRowAnswersAction = nullptr; // NumberRowAnswers1
         QAction *drillChartAction = nullptr;       // DrillChartAction
+        QAction *chartsAction = nullptr;           // ChartsAction
         QAction *homePageAction = nullptr;       // Web1
         QAction *oddsTableAction = nullptr;      // OddsTable1
         QAction *aboutAction = nullptr;          // About1
@@ -128,6 +130,8 @@ public:
     void SetHistory(History *history);
     // The statistics window, once it has been opened.
     StatisticsWindow *Statistics() const;
+    // The charts window, once it has been opened.
+    ChartsWindow *Charts() const;
 
     // The drill of a chart of the charts folder, once it has been opened.
     ChartDrillWindow *ChartDrill() const;
@@ -149,6 +153,7 @@ public:
     void showStatistics();
     // Opens the chart drill, on the chart of this id when there is one.
     void showChartDrill(const QString &chartId = {});
+    void showCharts();
     void checkGroup();
     void resetScore();
     void onDiscardZeroClicked();
@@ -199,6 +204,7 @@ private:
     History *m_history = nullptr;
     QPointer<StatisticsWindow> m_statisticsWindow;
     QPointer<ChartDrillWindow> m_chartDrillWindow;
+    QPointer<ChartsWindow> m_chartsWindow;
     QWidget *m_client = nullptr;
     SecondaryWindows *m_secondaryWindows = nullptr;
     QString m_versionCheckAddress;

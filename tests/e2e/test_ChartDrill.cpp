@@ -68,10 +68,10 @@ protected:
         return MainWindowView::WaitFor(*m_program);
     }
 
-    // Train, then "Drill a chart…" by its mnemonic; the drill window shows.
+    // Train, then "Drill a chart…" by its mnemonic, D; the drill window shows.
     std::optional<XWindow> OpenDrill(const MainWindowView &main, const QString &title)
     {
-        main.PressKeys({QStringLiteral("alt+t"), QStringLiteral("c")});
+        main.PressKeys({QStringLiteral("alt+t"), QStringLiteral("d")});
         std::optional<XWindow> drill;
         WaitUntil([&] { return (drill = WindowTitled(title)).has_value(); });
         return drill;
