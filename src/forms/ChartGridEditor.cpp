@@ -1,8 +1,10 @@
 #include "forms/ChartGridEditor.h"
 
 #include "forms/ChartColors.h"
+#include "forms/ChartGridAccessible.h"
 #include "forms/ChartEdits.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -35,6 +37,7 @@ ChartGridEditor::ChartGridEditor(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ChartGrid"));
+    ChartGridAccessible::Install();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -336,9 +339,12 @@ void ChartGridEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     SetCurrentCell(HandKind::AtCell(row, column));
-    setToolTip(QString());
-    // Screen readers follow the current cell through its name.
-    setAccessibleDescription(CellName(m_current));
+    // Screen readers follow the current cell.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(m_current.Id());
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 bool ChartGridEditor::event(QEvent *event)

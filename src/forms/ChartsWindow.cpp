@@ -318,6 +318,7 @@ void ChartsWindow::createControls()
     auto *rangesPage = new QWidget;
     rangesPage->setObjectName(QStringLiteral("RangeFields"));
     m_rangeLayout = new QVBoxLayout(rangesPage);
+    m_rangeLayout->addStretch(1);
     auto *rangesScroll = new QScrollArea(central);
     rangesScroll->setObjectName(QStringLiteral("RangeScroll"));
     rangesScroll->setWidgetResizable(true);
@@ -623,9 +624,10 @@ void ChartsWindow::createRangeFields()
         made.problem->setWordWrap(true);
         made.problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
         made.problem->hide();
-        m_rangeLayout->addWidget(made.caption);
-        m_rangeLayout->addWidget(made.text);
-        m_rangeLayout->addWidget(made.problem);
+        // Before the closing stretch, which keeps the fields together at the top.
+        for (QWidget *part : {static_cast<QWidget *>(made.caption), static_cast<QWidget *>(made.text),
+                              static_cast<QWidget *>(made.problem)})
+            m_rangeLayout->insertWidget(m_rangeLayout->count() - 1, part);
         connect(made.text, &QPlainTextEdit::textChanged, this, [this, field] { onRangeEdited(field); });
         m_ui.ranges.push_back(made);
     }

@@ -8,6 +8,7 @@
 #include "trainer/BuiltInCharts.h"
 #include "trainer/ChartText.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QPainter>
 #include <QClipboard>
@@ -188,6 +189,25 @@ TEST_F(ChartsWindowTest, KeyboardMovesPaintsAndSelects)
     EXPECT_EQ(grid->Selected().count(), 13u);
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_TRUE(grid->Selected().none());
+}
+
+TEST_F(ChartsWindowTest, GridCellsAreNamedForAScreenReader)
+{
+    NewChart();
+    window->SetBrushAnswer(0);
+    window->PaintKinds({Kind("AKs")});
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(window->Ui().grid);
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->childCount(), HandKind::Count);
+    QAccessibleInterface *cell = grid->child(Kind("AKs").Id());
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("AKs: Raise 100 %"));
+    EXPECT_EQ(grid->child(Kind("72o").Id())->text(QAccessible::Name), QStringLiteral("72o: Fold 100 %"));
+    EXPECT_EQ(grid->indexOfChild(cell), Kind("AKs").Id());
+    const QRect place = cell->rect();
+    EXPECT_EQ(grid->childAt(place.center().x(), place.center().y()), cell);
+    window->SelectRange(QStringLiteral("AKs"));
+    EXPECT_TRUE(cell->state().selected);
 }
 
 TEST_F(ChartsWindowTest, MixedFrequencyShowsAsSharesInTheCellAndItsName)
