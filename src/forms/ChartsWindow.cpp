@@ -155,6 +155,7 @@ ChartsWindow::ChartsWindow(fs::path folder, QWidget *parent)
     createControls();
     loadLibrary();
     watchFolder();
+    m_ui.library->setFocus();
     resize(1100, 720);
     restoreGeometry(WindowSettings().value(QLatin1String(kGeometryKey)).toByteArray());
 }

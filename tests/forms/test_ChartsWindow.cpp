@@ -553,6 +553,18 @@ TEST_F(ChartsWindowTest, ImportAndExportGoThroughTheStore)
     EXPECT_TRUE(window->Ui().status->text().contains(bad)) << window->Ui().status->text().toStdString();
 }
 
+TEST_F(ChartsWindowTest, KeepsItsSizeBetweenOpenings)
+{
+    window->resize(1150, 700);
+    window->close();
+    Reopen();
+    EXPECT_EQ(window->size(), QSize(1150, 700));
+    window->resize(1250, 760);
+    window->close();
+    Reopen();
+    EXPECT_EQ(window->size(), QSize(1250, 760));
+}
+
 TEST_F(ChartsWindowTest, TheTrainMenuOpensTheWindowOnce)
 {
     test::ScriptedRandom random = test::ScriptedRandom::ThenSeeded(7);
