@@ -176,7 +176,8 @@ void ChartGridEditor::paintCell(QPainter &painter, const QRectF &cell, HandKind 
 {
     QColor main(kNotDealtColor);
     if (m_stroke.test(std::size_t(kind.Id()))) {
-        main = m_brush;
+        // In the dealt view a stroke deals, or leaves out when its first cell was dealt.
+        main = m_view == View::Answers ? m_brush : QColor(m_strokeDeals ? kDealtColor : kNotDealtColor);
         painter.fillRect(cell, main);
     } else if (m_chart && m_chart->AnswerCount() > 0) {
         if (m_view == View::Answers) {
@@ -271,6 +272,8 @@ void ChartGridEditor::mousePressEvent(QMouseEvent *event)
         m_drag = m_selection.test(std::size_t(kind->Id())) ? Drag::Unselect : Drag::Select;
     else if (!m_readOnly && m_chart && m_chart->AnswerCount() > 0)
         m_drag = Drag::Paint;
+    if (m_drag == Drag::Paint && m_chart)
+        m_strokeDeals = DealtShare(*m_chart, *kind) < 1;
     dragOver(*kind);
     update();
 }

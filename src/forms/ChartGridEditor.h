@@ -97,6 +97,7 @@ private:
     Selection m_stroke;
     std::vector<HandKind> m_strokeOrder;
     std::optional<HandKind> m_hovered;
+    bool m_strokeDeals = true;
 };
 
 } // namespace tarvik

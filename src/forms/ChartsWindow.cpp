@@ -557,6 +557,8 @@ void ChartsWindow::refreshEditor()
              m_ui.moveUpButton, m_ui.moveDownButton, m_ui.removeAnswerButton, m_ui.defaultAnswerButton,
              m_ui.frequency, m_ui.frequencyButton})
         change->setEnabled(editable);
+    // Frequencies are of answers: nothing to set in the dealt view.
+    m_ui.frequencyButton->setEnabled(editable && m_ui.grid->CurrentView() == ChartGridEditor::View::Answers);
     m_ui.grid->SetReadOnly(!editable);
     if (entry && m_brushAnswer >= entry->chart.AnswerCount())
         m_brushAnswer = std::max(0, entry->chart.AnswerCount() - 1);
@@ -1035,7 +1037,7 @@ bool ChartsWindow::PaintKinds(const std::vector<HandKind> &kinds)
 bool ChartsWindow::SetSelectedFrequency(Share share)
 {
     const Entry *entry = CurrentEntry();
-    if (!entry || !entry->chart.IsAnswer(m_brushAnswer))
+    if (!entry || !entry->chart.IsAnswer(m_brushAnswer) || m_ui.grid->CurrentView() != ChartGridEditor::View::Answers)
         return false;
     std::vector<HandKind> kinds = m_ui.grid->SelectedKinds();
     if (kinds.empty())

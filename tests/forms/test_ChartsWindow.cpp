@@ -494,6 +494,23 @@ TEST_F(ChartsWindowTest, AFileChangedOnDiskIsReloadedWhenNothingWaits)
     EXPECT_EQ(window->CurrentChart().Id(), id) << "the chart on show changed";
 }
 
+TEST_F(ChartsWindowTest, AChartWhoseFileWentLeavesTheLibraryUnlessAnEditWaits)
+{
+    const std::string gone = NewChart();
+    const std::string kept = NewChart();
+    window->PaintKinds({Kind("AA")});
+    const fs::path goneFile = FileOf(gone);
+    const fs::path keptFile = FileOf(kept);
+    fs::remove(goneFile);
+    fs::remove(keptFile);
+    QTRY_VERIFY_WITH_TIMEOUT(window->FindChart(gone) == nullptr, 5000);
+    ASSERT_TRUE(window->FindChart(kept)) << "a chart with an edit waiting vanished";
+    EXPECT_EQ(window->CurrentChart().Id(), kept);
+    EXPECT_TRUE(window->HasConflict());
+    window->KeepMine();
+    EXPECT_EQ(OnDisk(kept), window->CurrentChart()) << "keeping the edits did not write them again";
+}
+
 TEST_F(ChartsWindowTest, AFileChangedWhileAnEditWaitsIsAConflictNeverOverwritten)
 {
     const std::string id = NewChart();
