@@ -4,6 +4,9 @@
 #include "forms/ApplicationTitle.h"
 #include "forms/ChartColors.h"
 #include "forms/DrillPresentation.h"
+#include "equity/KindEquity.h"
+#include "equity/SampledEquity.h"
+#include "forms/KindEquityText.h"
 #include "forms/KindMap.h"
 #include "platform/Announcements.h"
 #include "platform/Colors.h"
@@ -26,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <random>
 
 namespace tarvik {
 
@@ -189,8 +193,14 @@ void ChartDrillWindow::createControls()
     m_ui.cellLabel->setWordWrap(true);
     m_ui.cellLabel->setFixedSize(m_ui.kindMap->sizeHint().width(), 2 * m_ui.cellLabel->fontMetrics().lineSpacing() + 4);
     m_ui.cellLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_ui.equityLabel = MakeLabel(this, "HandEquity");
+    m_ui.equityLabel->setWordWrap(true);
+    m_ui.equityLabel->setFixedSize(m_ui.kindMap->sizeHint().width(),
+                                   2 * m_ui.equityLabel->fontMetrics().lineSpacing() + 4);
+    m_ui.equityLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     right->addWidget(m_ui.kindMap);
     right->addWidget(m_ui.cellLabel);
+    right->addWidget(m_ui.equityLabel);
     right->addStretch(1);
     middle->addLayout(right);
     layout->addLayout(middle);
@@ -369,6 +379,7 @@ void ChartDrillWindow::startChart(int listIndex)
     m_ui.verdictLabel->clear();
     m_ui.verdictLabel->setAccessibleName(tr("No answer yet"));
     m_ui.cellLabel->clear();
+    m_ui.equityLabel->clear();
     m_ui.kindMap->SetChart(m_chart.get());
     rebuildAnswerButtons();
     showScore();
@@ -597,6 +608,7 @@ void ChartDrillWindow::answer(int index)
     const QString cell = tr("%1: %2").arg(QString::fromStdString(kind.Text()), CellText(*m_chart, Combo::Of(record.hand)));
     m_ui.cellLabel->setText(cell);
     m_ui.kindMap->setAccessibleDescription(cell);
+    m_ui.equityLabel->setText(EquityText(*m_chart, Combo::Of(record.hand)));
     showScore(outcome.errorRowPushed);
     if (isVisible())
         Speak(m_ui.verdictLabel, verdict);
@@ -715,6 +727,25 @@ QString ChartDrillWindow::CellText(const HandChart &chart, Combo combo)
         if (const Share share = chart.ShareOf(combo, i); share > 0)
             parts << tr("%1 %2 %").arg(QString::fromStdString(chart.Answer(i).label), PercentText(share));
     return parts.join(QLatin1String(", "));
+}
+
+QString ChartDrillWindow::EquityText(const HandChart &chart, Combo combo)
+{
+    const HandKind kind = HandKind::Of(combo.High(), combo.Low());
+    QString text = tr("Equity %1 against a random hand").arg(KindEquityText::Percent(kind, 1));
+    const std::optional<WeightedRange> &versus = chart.VersusRange();
+    if (!versus)
+        return text;
+    // Sampled: exact takes a tenth of a second, too long between two hands.
+    // Seeded by the combination, so one hand always reads the same.
+    constexpr std::uint64_t kDeals = 20'000;
+    std::mt19937_64 engine(std::uint64_t(combo.Id()) * 0x9E3779B97F4A7C15ULL + 1);
+    const SampledEquity sampled = SampleEquityAgainstRange(combo, *versus, kDeals, engine);
+    if (sampled.deals == 0)
+        return text + QLatin1Char('\n') + tr("No hand of the versus range is left beside this one");
+    return text + QLatin1Char('\n') +
+           tr("%1 % against the versus range (sampled, ± %2 %)")
+               .arg(QString::number(100 * sampled.equity, 'f', 1), QString::number(100 * sampled.standardError, 'f', 1));
 }
 
 QString ChartDrillWindow::VerdictText(const HandChart &chart, const AnswerRecord &record)

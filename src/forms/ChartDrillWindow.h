@@ -68,6 +68,7 @@ public:
         QLabel *verdictLabel = nullptr;      // Verdict
         KindMap *kindMap = nullptr;          // KindMap
         QLabel *cellLabel = nullptr;         // CellContent
+        QLabel *equityLabel = nullptr;       // HandEquity
         QLabel *rightLabel = nullptr;        // RightCount
         QLabel *wrongLabel = nullptr;        // WrongCount
         QLabel *rateLabel = nullptr;         // SuccessRate
@@ -117,6 +118,9 @@ public:
     static QString VerdictText(const HandChart &chart, const AnswerRecord &record);
     // "Raise 70 %, Fold 30 %", or the one label of a pure cell.
     static QString CellText(const HandChart &chart, Combo combo);
+    // "Equity 67.0 % against a random hand", then, for a chart with a versus
+    // range, "48.3 % against the versus range (sampled, ± 0.4 %)".
+    static QString EquityText(const HandChart &chart, Combo combo);
 
     static ChartDrillOptions LoadOptions(const QString &chartId);
     static void SaveOptions(const QString &chartId, const ChartDrillOptions &options);

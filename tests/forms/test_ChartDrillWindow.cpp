@@ -5,12 +5,14 @@
 #include "FormTestSupport.h"
 
 #include "cards/CardWidget.h"
+#include "equity/ExactEquity.h"
 #include "forms/ChartDrillWindow.h"
 #include "forms/KindMap.h"
 #include "history/History.h"
 #include "platform/StringGrid.h"
 #include "session/ChartStore.h"
 #include "support/ScriptedRandom.h"
+#include "trainer/ChartText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -388,6 +391,49 @@ TEST_F(ChartDrillWindowTest, AnswersAreKeptUnderTheChartsId)
     EXPECT_EQ(history.CountAnswers(Scope{}), 0) << "nothing under the hand groups";
     m_window->close();
     history.Close();
+}
+
+// The hand's equity beside the verdict: exact against a random hand, from the
+// kinds' table; sampled against the chart's versus range, within a few of its
+// own standard errors of the exact figure.
+TEST(DrillEquity, AgainstARandomHandAndTheChartsVersusRange)
+{
+    const ChartParse plain = ParseChart(kChartText);
+    ASSERT_TRUE(plain.chart);
+    const Combo aces = *Combo::Parse("AsAh");
+    EXPECT_EQ(ChartDrillWindow::EquityText(*plain.chart, aces).toStdString(),
+              "Equity 85.20 % against a random hand");
+
+    const std::string versusText = std::string(kChartText) + "versus: 99+,ATs+,KJs+,QJs,JTs,AQo+\n";
+    const ChartParse versus = ParseChart(versusText);
+    ASSERT_TRUE(versus.chart) << versus.errors.size();
+    const struct {
+        const char *hand;
+        const char *random;
+    } cases[] = {{"AsAh", "85.20"}, {"7c2d", "34.58"}, {"AhKh", "67.04"}};
+    for (const auto &c : cases) {
+        const Combo combo = *Combo::Parse(c.hand);
+        const QString text = ChartDrillWindow::EquityText(*versus.chart, combo);
+        const QStringList lines = text.split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << text.toStdString();
+        EXPECT_EQ(lines[0].toStdString(), std::string("Equity ") + c.random + " % against a random hand");
+        const QRegularExpressionMatch read =
+            QRegularExpression(QStringLiteral("^([0-9.]+) % against the versus range \\(sampled, ± ([0-9.]+) %\\)$"))
+                .match(lines[1]);
+        ASSERT_TRUE(read.hasMatch()) << lines[1].toStdString();
+        const double exact = 100 * EquityAgainstRange(combo, *versus.chart->VersusRange()).Equity();
+        const double error = std::max(read.captured(2).toDouble(), 0.1);
+        EXPECT_NEAR(read.captured(1).toDouble(), exact, 4 * error + 0.05) << c.hand;
+        EXPECT_EQ(ChartDrillWindow::EquityText(*versus.chart, combo), text) << "the same hand reads the same";
+    }
+}
+
+TEST_F(ChartDrillWindowTest, TheHandsEquityShowsAfterAnAnswer)
+{
+    Open(kAceSpades, kAceHearts);
+    EXPECT_EQ(Ui().equityLabel->text().toStdString(), "");
+    Type(Qt::Key_R);
+    EXPECT_EQ(Ui().equityLabel->text().toStdString(), "Equity 85.20 % against a random hand");
 }
 
 TEST(ChartDrillFromTheMainWindow, TheTrainMenuOpensItOnTheMainWindowsHistory)
