@@ -246,8 +246,10 @@ public:
         , m_mix(mix)
         , m_history(history)
     {
-        if (m_history)
+        if (m_history) {
             m_model.recorded = m_history->CountAnswers(AllCharts());
+            m_rowsAtLastMs = std::size_t(m_model.recorded);
+        }
         m_answerButtons = {m_form.Ui().answerButtons[0], m_form.Ui().answerButtons[1], m_form.Ui().answerButtons[2], m_form.Ui().answerButtons[3], m_form.Ui().answerButtons[4],
                            m_form.Ui().answerButtons[5],    m_form.Ui().answerButtons[6], m_form.Ui().answerButtons[7], m_form.Ui().answerButtons[8]};
     }
@@ -998,33 +1000,43 @@ private:
             return {};
         std::ostringstream out;
         if (effect.kind == Effect::Answer) {
-            std::optional<AnswerRecord> newest;
-            long long rows = 0;
+            // The rows from the newest millisecond seen on: those of that
+            // millisecond, and this answer's. Rows of one millisecond come in
+            // the replay's order, not as written, so this answer is any of
+            // the newest millisecond's.
+            std::vector<AnswerRecord> rows;
             const bool read = m_history->ForEachAnswerAfter(
-                m_lastRowMs - 1, [&](const AnswerRecord &record) {
-                    newest = record;
-                    ++rows;
-                },
+                m_lastRowMs - 1, [&](const AnswerRecord &record) { rows.push_back(record); },
                 std::string(BuiltInCharts::HandGroupsId));
-            if (!read || !newest)
-                return "the answer left no row in the history";
-            m_lastRowMs = newest->atMs;
+            if (!read)
+                return "the history could not be read";
+            if (rows.size() != m_rowsAtLastMs + 1)
+                out << "the answer left " << (long long)rows.size() - (long long)m_rowsAtLastMs
+                    << " new rows in the history, not one\n";
+            if (rows.empty())
+                return out.str();
+            const std::int64_t newestMs = rows.back().atMs;
             const int group = GroupOf(first, second);
             const bool right = effect.value == group;
-            if (newest->hand.first != first || newest->hand.second != second)
-                out << "the newest row holds " << CardName(newest->hand.first) << " " << CardName(newest->hand.second)
-                    << ", the hand answered was " << CardName(first) << " " << CardName(second) << "\n";
-            if (newest->givenLabel != std::to_string(effect.value) || newest->truthLabel != std::to_string(group) ||
-                newest->right != right)
-                out << "the newest row says " << newest->givenLabel << " for " << newest->truthLabel
-                    << (newest->right ? " (right)" : " (wrong)") << ", the answer was " << effect.value << " for "
-                    << group << "\n";
-            if (newest->chartId != BuiltInCharts::HandGroupsId)
-                out << "the newest row is of chart \"" << newest->chartId << "\"\n";
-            if (newest->lookedUp != m_answeredLookedUp || newest->repeated != m_answeredRepeated)
-                out << "the newest row is " << (newest->lookedUp ? "" : "not ") << "looked up and "
-                    << (newest->repeated ? "" : "not ") << "repeated, expected " << (m_answeredLookedUp ? "" : "not ")
-                    << "looked up and " << (m_answeredRepeated ? "" : "not ") << "repeated\n";
+            const auto isThisAnswer = [&](const AnswerRecord &row) {
+                return row.atMs == newestMs && row.hand.first == first && row.hand.second == second &&
+                       row.givenLabel == std::to_string(effect.value) && row.truthLabel == std::to_string(group) &&
+                       row.right == right && row.chartId == BuiltInCharts::HandGroupsId &&
+                       row.lookedUp == m_answeredLookedUp && row.repeated == m_answeredRepeated;
+            };
+            if (std::none_of(rows.begin(), rows.end(), isThisAnswer)) {
+                const AnswerRecord &newest = rows.back();
+                out << "no newest row is the answer: " << CardName(first) << " " << CardName(second) << " answered "
+                    << effect.value << " for " << group << (right ? " (right)" : " (wrong)")
+                    << (m_answeredLookedUp ? ", looked up" : "") << (m_answeredRepeated ? ", repeated" : "")
+                    << "; the last row read holds " << CardName(newest.hand.first) << " "
+                    << CardName(newest.hand.second) << " answered " << newest.givenLabel << " for "
+                    << newest.truthLabel << (newest.right ? " (right)" : " (wrong)")
+                    << (newest.lookedUp ? ", looked up" : "") << (newest.repeated ? ", repeated" : "") << "\n";
+            }
+            m_lastRowMs = newestMs;
+            m_rowsAtLastMs = std::size_t(std::count_if(
+                rows.begin(), rows.end(), [&](const AnswerRecord &row) { return row.atMs == newestMs; }));
         }
         if (n % 1000 == 0 || effect.kind == Effect::Reset) {
             const long long rows = m_history->CountAnswers(AllCharts());
@@ -1064,6 +1076,7 @@ private:
     const Mix m_mix;
     History *const m_history;
     std::int64_t m_lastRowMs = 0;
+    std::size_t m_rowsAtLastMs = 0;
     bool m_answeredLookedUp = false;
     bool m_answeredRepeated = false;
 };
